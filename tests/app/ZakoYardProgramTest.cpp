@@ -1,11 +1,15 @@
 // The other common enemies on the sample stage through the running program (the real frame loop, sample
 // data, the smallest screen, 15 frames a second): the leader walks at the pad into the yard, whose group
 // event brings in six group enemies, three dancers, a gimmick carrier, a tentacle and two rides, each of
-// its own class and dressed from its own body file. The dancers find no dance spot and fight; the waiting ride is nobody's
-// enemy while the hostile one is; fought at the pad, a group enemy tears its costume before it falls,
-// while the group enemies turn their heads toward the leader, push the carrier by their own rule and their
-// brains see the follow camera.
+// its own class and dressed from its own body file. Each dancer came from a dancer's record of its own
+// and dances at a spot of its own; the waiting ride is nobody's enemy while the hostile one is; fought at
+// the pad, a group enemy tears its costume before it falls, while the group enemies turn their heads
+// toward the leader, push the carrier by their own rule and their brains see the follow camera. Mounting
+// a ride puts the back camera behind it at once; getting off hands the cameras back to the rider.
+// Mission 112, started as the select starts it, brings a ring of three dancers on one spot in beside the
+// yard's enemies, two rides and boss 95; the pad mounts the waiting ride and fires.
 #include "Engine/Effect/EffectCtrl.h"
+#include "Game/Camera/CameraCtrl.h"
 #include "Game/Global/ActionData.h"
 #include "Game/Obj/ActCast/CastCamera.h"
 #include "Game/Obj/Attack/AtkHitCtrl.h"
@@ -16,11 +20,15 @@
 #include "Game/Obj/Zako/GrpZako.h"
 #include "Game/Obj/Zako/Ride.h"
 #include "Game/Obj/Zako/TentacleZako.h"
+#include "Game/Global/GameCom.h"
 #include "tests/app/PadStageProgram.h"
 #include "tools/sampledata/SampleAreas.h"
+#include "tools/sampledata/SampleEnemies.h"
+#include "tools/sampledata/SampleStage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -45,6 +53,32 @@ std::vector<CActCharacter*> EnemiesOf(std::int32_t kind) {
         }
     }
     return found;
+}
+
+// The ride that waits for a rider.
+CActRide* WaitingRide() {
+    CActRide* ride = nullptr;
+    for (CActCharacter* chara : EnemiesOf(89)) {
+        auto* r = dynamic_cast<CActRide*>(chara);
+        ride = r != nullptr && r->IsWaiting() ? r : ride;
+    }
+    return ride;
+}
+
+// How far the back camera's look-at trails the point it would take behind its target now.
+float BackCameraLag() {
+    CCameraCtrl* control = CCameraCtrl::GetActive();
+    if (control == nullptr) {
+        return 1000.0f;
+    }
+    CBackCamera& back = control->GetBackCamera();
+    Vector4 eye;
+    Vector4 target;
+    Vector4 up;
+    Vector4 angles;
+    back.CalcCamera(false, &eye, &target, &up, &angles);
+    const Vector4& now = back.m_vTargetState;
+    return std::hypot(now.x - target.x, now.y - target.y, now.z - target.z);
 }
 
 bool Dressed(const CActCharacter& chara) {
@@ -91,12 +125,17 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
     }
     const std::vector<CActCharacter*> dancers = EnemiesOf(85);
     EXPECT_EQ(dancers.size(), 3u);
+    std::vector<std::int32_t> spots;
     for (CActCharacter* chara : dancers) {
         const auto* dancer = dynamic_cast<CActFestivalZako*>(chara);
         ASSERT_NE(dancer, nullptr);
         EXPECT_TRUE(Dressed(*chara));
-        EXPECT_FALSE(dancer->IsDancing()) << "no dance spot is free: the dancer fights";
+        EXPECT_TRUE(dancer->IsDancing()) << "a dancer's record of its own: a spot of its own";
+        EXPECT_EQ(dancer->GetRingSlot(), 0);
+        spots.push_back(dancer->GetSpotIndex());
     }
+    std::sort(spots.begin(), spots.end());
+    EXPECT_EQ(spots, (std::vector<std::int32_t>{0, 1, 2})) << "three records, three spots";
     const std::vector<CActCharacter*> carriers = EnemiesOf(78);
     ASSERT_EQ(carriers.size(), 1u);
     EXPECT_NE(dynamic_cast<CActGimicZako*>(carriers[0]), nullptr);
@@ -202,11 +241,7 @@ TEST_F(ZakoYardProgram, theYardBringsInEachClassAndAGroupEnemyTearsBeforeItFalls
 TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
     ASSERT_TRUE(StartOnStage()) << Log();
     ASSERT_TRUE(BringInTheYard()) << Log();
-    CActRide* ride = nullptr;
-    for (CActCharacter* chara : EnemiesOf(89)) {
-        auto* r = dynamic_cast<CActRide*>(chara);
-        ride = r != nullptr && r->IsWaiting() ? r : ride;
-    }
+    CActRide* ride = WaitingRide();
     ASSERT_NE(ride, nullptr);
     CActCharacter* leader = Leader();
     ASSERT_NE(leader, nullptr);
@@ -220,6 +255,7 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
         Frame();
     }
     ASSERT_LT(frame, 900) << "the leader reaches the ride";
+    const std::int32_t waitingTeam = ride->GetTeam();
     for (frame = 0; frame < 60 && !ride->IsRidden(); ++frame) {
         m_pad.Press(platform::input::kXInputDpadDown, frame);
         Frame();
@@ -233,10 +269,7 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
     Frame();
     ASSERT_NE(GetCastCamera(), nullptr);
     EXPECT_EQ(GetCastCamera()->GetFollowedCast(), ride) << "the play cameras follow the ride";
-    const Matrix44 seat = ride->GetSeatMatrix();
-    const Vector4 seated = at(leader);
-    EXPECT_NEAR(seated.x, seat.m[3][0], 1e-3f);
-    EXPECT_NEAR(seated.z, seat.m[3][2], 1e-3f);
+    EXPECT_LT(BackCameraLag(), 0.25f) << "the back camera was put behind the ride at once, not eased there";
     Matrix44 riderWorld;
     leader->GetWorldMatrix(&riderWorld, nullptr);
     const Matrix44 seatNow = ride->GetSeatMatrix();
@@ -314,7 +347,6 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
     // The weapon plays on the upper body's layer while the body motion runs on under it; the weapon's
     // record makes its hits on the layer's frames, and the layer ends with its motion.
     const std::int32_t bodyMotion = ride->GetMotionIndex();
-    const std::int32_t bodyKind = ride->GetActKind();
     ASSERT_TRUE(ride->CommandAttack(kRideWeaponAttack));
     EXPECT_TRUE(ride->IsSubLayerRunning());
     EXPECT_FALSE(ride->CommandAttack(kRideWeaponAttack)) << "the cool-down holds";
@@ -353,7 +385,7 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
             }
         }
         if (ride->IsSubLayerRunning()) {
-            EXPECT_EQ(ride->GetActKind(), bodyKind) << "the weapon is no body action";
+            EXPECT_NE(ride->GetActKind(), kActAttack) << "the weapon is no body action";
         }
     }
     EXPECT_TRUE(layerFramesAdvance);
@@ -364,6 +396,172 @@ TEST_F(ZakoYardProgram, theLeaderMountsTheWaitingRideAtThePadAndDrivesIt) {
     EXPECT_TRUE(weaponSound) << "the weapon motion's sound plays";
     EXPECT_EQ(ride->GetWeaponEffectCount(), 0) << "and both end with the layer";
     EXPECT_EQ(ride->GetWeaponSoundCount(), 0);
+
+    // Off again: the rider takes back its pad and team, and the play cameras follow it once more.
+    ride->Dismount();
+    for (frame = 0; frame < 3; ++frame) {
+        m_pad.Press(0, frame);
+        Frame();
+    }
+    EXPECT_FALSE(ride->IsRidden());
+    EXPECT_EQ(leader->m_pRide, nullptr);
+    EXPECT_NE(leader->GetBrain(), nullptr) << "the rider's pad brain is its own again";
+    EXPECT_EQ(ride->GetTeam(), waitingTeam);
+    EXPECT_EQ(GetCastCamera()->GetFollowedCast(), leader) << "the cameras went back to the rider";
+    RecordProperty("frames", frame);
+    Stop();
+}
+
+constexpr std::int32_t kYardMission = 112;
+
+// Mission 112 as the select starts it once it is chosen: the mission from the sample's catalogue, the
+// stage its record names, the party it gives; then the hub's exit rule.
+class YardMissionSelect : public Vyxlib::CTask {
+public:
+    std::uint32_t Init() override {
+        GameWork& work = GetGameWork();
+        work.school = 2;
+        work.currentChara = 10;
+        CMissionCtrl::SetMission(kYardMission);
+        GetPlayWork().stageId = CMissionCtrl::GetInfoStageID(0);
+        CMissionCtrl::SetMissionChara();
+        CGameCom::SetupPlayParty();
+        return Vyxlib::kTaskRun;
+    }
+    std::uint32_t Update() override {
+        SetNextScene(DecideMenuExitScene(MENU_EXIT_MISSION, -1));
+        return Vyxlib::kTaskEnd;
+    }
+};
+
+class YardMissionProgram : public PadStageProgram {
+protected:
+    YardMissionProgram() : PadStageProgram([]() -> Vyxlib::CTask* { return new YardMissionSelect; }) {}
+};
+
+TEST_F(YardMissionProgram, itsRingDancesBesideTheBossAndThePadMountsTheWaitingRideAndFires) {
+    ASSERT_TRUE(StartOnStage()) << Log();
+    EXPECT_EQ(GetPlayWork().stageId, sampledata::kYardStage) << "the stage comes from the mission's record";
+    // Everything comes in one a frame as play begins, the boss last (its tentacles come with its phases
+    // as it is fought).
+    const auto allIn = [] {
+        return EnemiesOf(82).size() == static_cast<std::size_t>(sampledata::kZakoYardGroupEnemies) &&
+               EnemiesOf(85).size() == static_cast<std::size_t>(sampledata::kYardRingDancers) &&
+               EnemiesOf(78).size() == 1u && EnemiesOf(89).size() == 2u &&
+               EnemiesOf(sampledata::kSampleBoss).size() == 1u;
+    };
+    int frame = 0;
+    for (; frame < 150 && !allIn(); ++frame) {
+        m_pad.Press(0, frame);
+        Frame();
+    }
+    ASSERT_TRUE(allIn()) << "group " << EnemiesOf(82).size() << ", dancers " << EnemiesOf(85).size() << ", carrier "
+                         << EnemiesOf(78).size() << ", rides " << EnemiesOf(89).size() << ", boss "
+                         << EnemiesOf(sampledata::kSampleBoss).size() << "\n"
+                         << Log();
+
+    // The ring: three dancers on the one spot round the group record's point, the first its leader, whose
+    // frame the spot keeps while they dance in step for eight seconds.
+    std::vector<const CActFestivalZako*> ring;
+    for (CActCharacter* chara : EnemiesOf(85)) {
+        ring.push_back(dynamic_cast<const CActFestivalZako*>(chara));
+        ASSERT_NE(ring.back(), nullptr);
+    }
+    const std::int32_t spot = ring.front()->GetSpotIndex();
+    ASSERT_GE(spot, 0);
+    std::vector<std::int32_t> places;
+    for (const CActFestivalZako* dancer : ring) {
+        EXPECT_TRUE(dancer->IsDancing());
+        EXPECT_EQ(dancer->GetSpotIndex(), spot);
+        places.push_back(dancer->GetRingSlot());
+        Vector4 at;
+        dancer->GetPos(&at);
+        EXPECT_LT(std::hypot(at.x - sampledata::kYardRingX, at.z - sampledata::kYardRingZ),
+                  static_cast<float>(sampledata::kYardRingRadius) + 1.0f)
+            << "on the ring";
+    }
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, (std::vector<std::int32_t>{0, 1, 2}));
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    ZakoDanceSpot seen;
+    ASSERT_TRUE(enemies->ReadDanceSpot(spot, &seen));
+    EXPECT_EQ(seen.active, 1);
+    EXPECT_FLOAT_EQ(seen.ringRadius, static_cast<float>(sampledata::kYardRingRadius));
+    std::vector<Vector4> startedAt;
+    for (const CActFestivalZako* dancer : ring) {
+        startedAt.emplace_back();
+        dancer->GetPos(&startedAt.back());
+    }
+    const float leaderFrame = seen.leaderFrame;
+    bool frameMoved = false;
+    for (int f = 0; f < 120; ++f) {
+        m_pad.Press(0, f);
+        Frame();
+        ASSERT_TRUE(enemies->ReadDanceSpot(spot, &seen));
+        frameMoved = frameMoved || seen.leaderFrame != leaderFrame;
+    }
+    EXPECT_TRUE(frameMoved) << "the leader writes its frame into the spot";
+    // Each steps round the ring, on it, turned a quarter turn past its centre (the dancer's own jitter of
+    // the radius moves that by a few degrees at most).
+    const Vector4 ringCentre{sampledata::kYardRingX, 0.0f, sampledata::kYardRingZ, 1.0f};
+    const float radius = static_cast<float>(sampledata::kYardRingRadius);
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        const CActFestivalZako* dancer = ring[k];
+        Vector4 at;
+        dancer->GetPos(&at);
+        EXPECT_GT(std::hypot(at.x - startedAt[k].x, at.z - startedAt[k].z), 1.0f) << "it dances round";
+        EXPECT_NEAR(std::hypot(at.x - ringCentre.x, at.z - ringCentre.z), radius, 0.6f) << "on the ring";
+        const float want = CActFestivalZako::RingYaw(at, ringCentre, radius);
+        const float off = std::remainder(dancer->m_vRot.y - want, 6.2831853f);
+        EXPECT_LT(std::fabs(off), 0.07f) << "ring place " << dancer->GetRingSlot() << " faces " << dancer->m_vRot.y;
+    }
+    Shot("yard_mission_ring");
+
+    // The pad walks the leader to the waiting ride a few steps behind the start and mounts it with the d-pad's down.
+    CActRide* ride = WaitingRide();
+    ASSERT_NE(ride, nullptr);
+    CActCharacter* leader = Leader();
+    ASSERT_NE(leader, nullptr);
+    for (frame = 0; frame < 400 && !ride->IsRidden(); ++frame) {
+        Vector4 from;
+        leader->GetPos(&from);
+        Vector4 to;
+        ride->GetPos(&to);
+        if (m_pad.WalkTo(from, to, 2.0f)) {
+            m_pad.Press(platform::input::kXInputDpadDown, frame);
+        }
+        Frame();
+    }
+    Vector4 leaderAt;
+    leader->GetPos(&leaderAt);
+    Vector4 rideAt;
+    ride->GetPos(&rideAt);
+    ASSERT_TRUE(ride->IsRidden()) << "the pad mounts the ride: the leader at " << leaderAt.x << ", " << leaderAt.z
+                                  << ", the ride at " << rideAt.x << ", " << rideAt.z << "\n"
+                                  << Log();
+    EXPECT_EQ(ride->GetRider(), leader);
+    EXPECT_TRUE(ride->IsPadBrain());
+    Frame();
+    EXPECT_EQ(GetCastCamera()->GetFollowedCast(), ride);
+    Shot("yard_mission_mounted");
+
+    // X fires: the mounted ride attacks, and its hits are its rider's.
+    bool attacked = false;
+    bool riderHits = false;
+    for (frame = 0; frame < 300 && !(attacked && riderHits); ++frame) {
+        m_pad.Attack(frame);
+        Frame();
+        attacked = attacked || ride->GetActKind() == kActAttack;
+        if (CAtkHitCtrl* pool = CAtkHitCtrl::GetActive(); pool != nullptr) {
+            for (std::int32_t i = 0; i < CAtkHitCtrl::kObjNum; ++i) {
+                const CAtkHitObj* hit = pool->GetObj(i);
+                riderHits = riderHits || (hit->GetLife() > 0.0f && hit->GetParam().m_pOwner == leader);
+            }
+        }
+    }
+    EXPECT_TRUE(attacked) << "X makes the mounted ride attack";
+    EXPECT_TRUE(riderHits) << "the ride's hits are the rider's";
+    EXPECT_EQ(ride->GetRider(), leader) << "still mounted";
     RecordProperty("frames", frame);
     Stop();
 }

@@ -69,6 +69,38 @@ void AddBossArenaRecords(datakit::PlacementWriter& writer) {
     writer.AddEvent(3, 0, arena);
 }
 
+void AddYardMissionRecords(datakit::PlacementWriter& writer) {
+    const auto placed = [&](std::uint32_t kind, float x, float z, std::int16_t style) {
+        datakit::EnemyPlacement e;
+        e.head.kind = kind;
+        e.head.pos = {x, 0.0f, z};
+        e.appearPat = style;
+        e.groupId = kYardMissionGroup;
+        writer.AddEnemy(0, 0, e);
+    };
+    // Style 5: the ride waits for its rider, the dancers take their spot.
+    placed(89, kYardRideX, kYardRideZ, 5);
+    datakit::GroupPlacement ring;
+    ring.head.pos = {kYardRingX, 0.0f, kYardRingZ};
+    ring.appearPat = 5;
+    ring.groupId = kYardMissionGroup;
+    ring.areaSize = {kYardRingRadius, 0};
+    ring.members[0] = {85, static_cast<std::uint8_t>(kYardRingDancers)};
+    writer.AddGroup(0, 0, ring);
+    for (int i = 0; i < kZakoYardGroupEnemies; ++i) {
+        const float a = 6.2831855f * static_cast<float>(i) / static_cast<float>(kZakoYardGroupEnemies);
+        placed(82, kZakoYardX + 2.2f * std::cos(a), kZakoYardZ + 2.2f * std::sin(a), 0);
+    }
+    placed(78, kZakoYardX - 3.0f, kZakoYardZ - 3.0f, 0);
+    placed(89, -6.0f, -14.0f, 0);
+    datakit::EnemyPlacement boss = BossRecord();
+    boss.groupId = kYardMissionGroup;
+    writer.AddEnemy(0, 0, boss);
+    datakit::EventPlacement floor = Area(18, -1, 0.0f, 0.0f, kBossArenaSize);
+    floor.groupId = kYardMissionGroup;
+    writer.AddEvent(3, 0, floor);
+}
+
 void AddEventStageRecords(datakit::PlacementWriter& writer) {
     // Value 0 names the event the area plays.
     datakit::EventPlacement event = Area(33, 0, kEventAreaX, kEventAreaZ, kEventAreaSize);

@@ -62,6 +62,19 @@ inline constexpr float kZoneBossZ = 17.0f;
 inline constexpr float kZoneBossEventX = -17.0f;
 inline constexpr float kZoneBossEventZ = 17.0f;
 
+// Mission 112 on stage 0's field: one group event over the whole floor brings everything in as play
+// begins: a ride waiting for a rider a few steps behind the start, a ring of three dancers on their
+// spot ahead on the left, six group enemies and a gimmick carrier over on the right, a hostile ride behind the
+// start and boss 95 in its lair.
+inline constexpr std::int16_t kYardMissionGroup = 10;
+inline constexpr float kYardRideX = -2.5f;
+inline constexpr float kYardRideZ = -3.0f;
+inline constexpr float kYardRingX = -2.2f;
+inline constexpr float kYardRingZ = 7.0f;
+inline constexpr std::int16_t kYardRingRadius = 2;
+inline constexpr int kYardRingDancers = 3;
+void AddYardMissionRecords(datakit::PlacementWriter& writer);
+
 // Area 0's records of the placement file (enemy records in category 0, events in category 3).
 void AddSampleAreaRecords(datakit::PlacementWriter& writer);
 // The boss arena's records: boss 95 at its lair and the group event that brings it in.

@@ -234,8 +234,10 @@ std::optional<std::vector<std::uint8_t>> SampleGameTable(std::int32_t id) {
     case 16422:
         return datakit::BuildCountedList(3, Bytes(3 * 4, 0));
     case 14411:
-        // The boss and event stages play on stage 0's field and share its resources (the route graph).
-        return Words(50, [](std::uint32_t n) { return n == kBossStage || n == kEventStage ? 0u : n; });
+        // The boss, event and yard stages play on stage 0's field and share its resources (the route graph).
+        return Words(50, [](std::uint32_t n) {
+            return n == kBossStage || n == kEventStage || n == kYardStage ? 0u : n;
+        });
     case 14571: {
         // Training: the enemy, a second word, the most that may be made, the level of each strength; the
         // sample's two enemy kinds.

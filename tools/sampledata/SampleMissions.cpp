@@ -62,7 +62,7 @@ std::optional<std::vector<std::uint8_t>> SampleMissionBlock(std::int32_t id) {
     // Its clear pays: experience and money on top of the fight's.
     missions[kSchool2First].info[0].count56 = 1000;
     missions[kSchool2First].info[0].count60 = 500;
-    missions[kSchool2First + 1] = Battle(240.0f, kSchool2First, -1);
+    missions[kSchool2First + 1] = Battle(240.0f, kSchool2First, -1, kYardStage);
     missions[kSchool2First + 1].info[0].chara[0] = 10;
     // The boss's own mission opens with 112: the boss alone on its stage.
     missions[kBossMission] = Battle(240.0f, kSchool2First, -1, kBossStage);

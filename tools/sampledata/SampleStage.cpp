@@ -195,6 +195,12 @@ Bytes EventPlacementFile() {
     return writer.BuildFile();
 }
 
+Bytes YardPlacementFile() {
+    datakit::PlacementWriter writer;
+    AddYardMissionRecords(writer);
+    return writer.BuildFile();
+}
+
 Bytes ObstacleFile() {
     return datakit::RawBlock(
         datakit::ObstacleFile({{{6.0f, 0.0f, 0.0f}, {}, 2.0f, 2.0f, 2.0f},
@@ -247,6 +253,7 @@ bool WriteSampleStage(const std::filesystem::path& gameData, datakit::FileNameTa
         {kStagePlacementFile, "stage/placement000.bin", StagePlacementFile()},
         {kBossPlacementFile, "stage/placement005.bin", BossPlacementFile()},
         {kEventPlacementFile, "stage/placement006.bin", EventPlacementFile()},
+        {kYardPlacementFile, "stage/placement007.bin", YardPlacementFile()},
         {kObstacleFile, "stage/obstacle616.bin", ObstacleFile()},
         {kStageRouteFile, "stage/st000_route.bin", StageRouteFile()},
     };

@@ -20,6 +20,10 @@ inline constexpr std::int32_t kBossPlacementFile = kStagePlacementFile + kBossSt
 // start plays the sample's mission event.
 inline constexpr std::int16_t kEventStage = 6;
 inline constexpr std::int32_t kEventPlacementFile = kStagePlacementFile + kEventStage;
+// School 2's second mission: stage 0's field with a placement of its own, the yard's enemies with a ring
+// of dancers and the boss all brought in as play begins.
+inline constexpr std::int16_t kYardStage = 7;
+inline constexpr std::int32_t kYardPlacementFile = kStagePlacementFile + kYardStage;
 inline constexpr std::int32_t kObstacleFile = 10549;
 inline constexpr std::int32_t kGimmickParamFile = 14089;
 // Stage 0's route graph: its resource file (3866 + its stage table entry 0) + 10546.
@@ -44,6 +48,8 @@ datakit::Bytes StagePlacementFile();
 datakit::Bytes BossPlacementFile();
 // The event stage's placement: one soldier far off, the story event's area ahead of the start.
 datakit::Bytes EventPlacementFile();
+// Mission 112's placement.
+datakit::Bytes YardPlacementFile();
 datakit::Bytes ObstacleFile();
 // A crate, a breakable that breaks late and a drum that blows up.
 datakit::Bytes GimmickParamFile();

@@ -131,7 +131,7 @@ struct CharaOutboxEntry {
     // Camera shakes: strength and time; the remote one weakens with the distance from `at` to the
     // followed cast over `range`. The object a smoke escape leaves: at `at`, turned by `rot`, of team
     // `value`. A voice of kind `value` for the character itself (posted by another cast's job). The
-    // follow cameras' target `target`.
+    // follow cameras' target `target` (value kCameraTargetBehind: the back camera placed behind it at once).
     enum Kind : std::int32_t {
         kNone = 0,
         kSetHitPart = 1,
@@ -172,6 +172,7 @@ struct CharaOutboxEntry {
     // `time` the blend frames, `at` the view offset, `rot` x and y the two switches. A look-at: from
     // `at` to `rot`, in over `strength`, held `time`, out over `range`; `value` leaves the field out.
     static constexpr std::int32_t kCameraWorkEnd = 4;
+    static constexpr std::int32_t kCameraTargetBehind = 1;
     Kind kind = kNone;
     EventCamera camera;
     CActCast* target = nullptr;
@@ -1172,6 +1173,24 @@ protected:
 
     // The sounds the motion's events track: stopped (with `stop`) and forgotten.
     void ForgetMotionSounds(bool stop);
+    // Where a motion's sound events keep what they play: each event's slot in the handles (-1 none), the
+    // handles (kCharaSeCount) and their count, the voice, its mode and (when given) its cue's name.
+    struct MotionSoundTrack {
+        std::int16_t* slots;
+        SoundHandle* handles;
+        std::int32_t* count;
+        SoundHandle* voice;
+        std::int32_t* voiceMode;
+        char* voiceName;
+    };
+    // Event `i`'s tracked sound at `frame`: stopped once past its end or when the motion wrapped. True
+    // while the event holds a slot (it starts nothing then).
+    bool StepTrackedSound(const sMotionSound& e, std::uint32_t i, float frame, bool wrapped,
+                          const MotionSoundTrack& track);
+    // Event `i` reached now plays `id` at `at`: once (end -2), as the voice (end -3), or tracked while a
+    // handle is free (a sound that could not be tracked would never be stopped by its event).
+    void StartMotionSound(const sMotionSound& e, std::uint32_t i, SoundId id, const Vector4& at,
+                          const MotionSoundTrack& track);
     // The SoundId an event's cue plays on the present ground, -1 for none.
     SoundId MotionCueId(const char* cue) const;
     void UpdateVoiceControl(const sMotionSound& e);

@@ -790,6 +790,9 @@ void CActCharacter::FlushCameraShake(const CharaOutboxEntry& entry) {
     }
     if (entry.kind == CharaOutboxEntry::kCameraTarget) {
         camera->SetTarget(entry.target);
+        if (entry.value == CharaOutboxEntry::kCameraTargetBehind) {
+            camera->GetBackCamera().Reset();
+        }
         return;
     }
     // The player's camera follows the local player: the shake fades with its distance.

@@ -178,6 +178,7 @@ void CActCharacter::UpdateMoveMotion() {
         return;
     }
     const bool wrapped = m_motFrame < m_motFramePrev;
+    const MotionSoundTrack track{m_seSlot, m_seHandle, &m_seCount, &m_voiceHandle, &m_voiceMode, m_voiceName};
     const std::uint32_t soundCount = std::min<std::uint32_t>(CountMotionList(*record, kMotListSound),
                                                              kCharaSeEventCount);
     for (std::uint32_t i = 0; i < soundCount; ++i) {
@@ -189,20 +190,7 @@ void CActCharacter::UpdateMoveMotion() {
             UpdateVoiceControl(e);
             continue;
         }
-        if (e.frame > m_motFrame) {
-            continue;
-        }
-        std::int16_t& slot = m_seSlot[i];
-        if (slot >= 0) {
-            if ((e.end >= 0.0f && e.end < m_motFrame) || wrapped) {
-                CDefSound::StopSound(m_seHandle[slot]);
-                m_seHandle[slot] = -1;
-                slot = -1;
-                --m_seCount;
-            }
-            continue;
-        }
-        if (m_motFramePrev > e.frame) {
+        if (e.frame > m_motFrame || StepTrackedSound(e, i, m_motFrame, wrapped, track) || m_motFramePrev > e.frame) {
             continue;
         }
         const SoundId id = MotionCueId(e.cue);
@@ -213,25 +201,7 @@ void CActCharacter::UpdateMoveMotion() {
         if (e.part != -1 && UseHitParts() && CountHitParts() > 0 && IsHitPartValid(e.part)) {
             GetHitPartPos(&at, e.part);
         }
-        if (e.end == -2.0f) {
-            PlaySeOnce(id, 0, &at);
-        } else if (e.end == -3.0f) {
-            if (m_voiceHandle >= 0) {
-                CDefSound::StopSound(m_voiceHandle);
-            }
-            m_voiceHandle = PlaySe(id, 1, &at);
-            std::memcpy(m_voiceName, e.cue, sizeof(m_voiceName));
-            m_voiceMode = 0;
-        } else if (m_seCount < kCharaSeCount) {
-            // A sound that could not be tracked would never be stopped by its event: not started.
-            const SoundHandle handle = PlaySe(id, 0, &at);
-            if (handle >= 0) {
-                const auto free = std::find(std::begin(m_seHandle), std::end(m_seHandle), -1);
-                *free = handle;
-                slot = static_cast<std::int16_t>(free - std::begin(m_seHandle));
-                ++m_seCount;
-            }
-        }
+        StartMotionSound(e, i, id, at, track);
     }
     UpdateVoiceEvents(*record);
     // The voice follows the head while it plays.
@@ -249,6 +219,46 @@ void CActCharacter::UpdateMoveMotion() {
     if (m_voiceHandle >= 0 && m_voiceMode == 1) {
         CDefSound::StopSound(m_voiceHandle);
         m_voiceHandle = -1;
+    }
+}
+
+bool CActCharacter::StepTrackedSound(const sMotionSound& e, std::uint32_t i, float frame, bool wrapped,
+                                     const MotionSoundTrack& track) {
+    std::int16_t& slot = track.slots[i];
+    if (slot < 0) {
+        return false;
+    }
+    if ((e.end >= 0.0f && e.end < frame) || wrapped) {
+        CDefSound::StopSound(track.handles[slot]);
+        track.handles[slot] = -1;
+        slot = -1;
+        --*track.count;
+    }
+    return true;
+}
+
+void CActCharacter::StartMotionSound(const sMotionSound& e, std::uint32_t i, SoundId id, const Vector4& at,
+                                     const MotionSoundTrack& track) {
+    if (e.end == -2.0f) {
+        PlaySeOnce(id, 0, &at);
+    } else if (e.end == -3.0f) {
+        if (*track.voice >= 0) {
+            CDefSound::StopSound(*track.voice);
+        }
+        *track.voice = PlaySe(id, 1, &at);
+        if (track.voiceName != nullptr) {
+            std::memcpy(track.voiceName, e.cue, sizeof(m_voiceName));
+        }
+        *track.voiceMode = 0;
+    } else if (*track.count < kCharaSeCount) {
+        const SoundHandle handle = PlaySe(id, 0, &at);
+        if (handle >= 0) {
+            SoundHandle* const end = track.handles + kCharaSeCount;
+            SoundHandle* const free = std::find(track.handles, end, -1);
+            *free = handle;
+            track.slots[i] = static_cast<std::int16_t>(free - track.handles);
+            ++*track.count;
+        }
     }
 }
 

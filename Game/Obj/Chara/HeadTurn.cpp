@@ -85,12 +85,14 @@ void CHeadTurn::Step(CActCharacter& chara, float* h, std::int32_t part, LookTarg
         m_advanced = 1;
         float wantX = 0.0f;
         float wantY = 0.0f;
-        if (const CActCharacter* other = target(chara, h[kHeadRange]); other != nullptr) {
+        CastPlace place;
+        if (const CActCharacter* other = target(chara, h[kHeadRange]);
+            other != nullptr && ReadHandOverPlace(*other, &place)) {
             const CastParts* record = chara.GetPartsRecord(part);
             Matrix44 head;
             MatrixMultiply(&head, m_pose, record->world[(record->flags & kCastPartBuffer) != 0 ? 1 : 0]);
             const Vector4 at{head.m[3][0], head.m[3][1], head.m[3][2], 1.0f};
-            const Vector4 d = Unit3(Sub3(other->m_vPos, at));
+            const Vector4 d = Unit3(Sub3(place.pos, at));
             if (!IsFiniteVector(d)) {
                 return;
             }
@@ -160,8 +162,13 @@ CActCharacter* FindNearestLookable(const CActCharacter& self, const Vector4& hea
         }
         // A cast of a character's type need not be a character (a stand or a prop of that team).
         auto* other = dynamic_cast<CActCharacter*>(cast);
-        const float distance = other != nullptr ? LengthSq3(Sub3(other->m_vPos, head)) : best;
-        if (distance < best && !IsLookHiddenByStage(head, other->m_vPos)) {
+        // Its own job may be moving it (a dance step, a formation warp): where it stood at the hand-over.
+        CastPlace place;
+        if (other == nullptr || !ReadHandOverPlace(*other, &place)) {
+            continue;
+        }
+        const float distance = LengthSq3(Sub3(place.pos, head));
+        if (distance < best && !IsLookHiddenByStage(head, place.pos)) {
             best = distance;
             nearest = other;
         }

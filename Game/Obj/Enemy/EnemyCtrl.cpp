@@ -118,6 +118,9 @@ CEnemyCtrl::~CEnemyCtrl() {
     if (GetZakoCrowd() == this) {
         SetZakoCrowd(nullptr);
     }
+    if (GetZakoDanceSpots() == &m_DanceSpots) {
+        SetZakoDanceSpots(nullptr);
+    }
     for (void*& block : m_WorkBlocks) {
         if (block != nullptr) {
             MemoryCtrl::Free(MemoryRegion::kGameCpu, block);
@@ -169,6 +172,7 @@ void CEnemyCtrl::Init() {
     CBrainScene::SetStage(&m_BrainScene);
     SetZakoAttackerTable(this);
     SetZakoCrowd(this);
+    SetZakoDanceSpots(&m_DanceSpots);
     // The blocks are reserved whole and only committed where a character's work is touched.
     for (std::int32_t b = 0; b < 3; ++b) {
         if (m_WorkBlocks[b] == nullptr) {
@@ -198,6 +202,9 @@ void CEnemyCtrl::ClearTables() {
         for (EnemyFormation& formation : m_Formations) {
             formation = EnemyFormation{};
         }
+        for (ZakoDanceSpot& spot : m_DanceLatched) {
+            spot = ZakoDanceSpot{};
+        }
         std::memset(m_RoleCounts, 0, sizeof(m_RoleCounts));
     }
     for (EnemyRoute& route : m_Routes) {
@@ -225,6 +232,9 @@ void CEnemyCtrl::Exit() {
     }
     if (GetZakoCrowd() == this) {
         SetZakoCrowd(nullptr);
+    }
+    if (GetZakoDanceSpots() == &m_DanceSpots) {
+        SetZakoDanceSpots(nullptr);
     }
     for (EnemySlot& slot : m_Slots) {
         slot.pChara = nullptr;
@@ -473,6 +483,7 @@ EnemySlot* CEnemyCtrl::Appear(const EnemyAppearRecord& record, std::int32_t team
     state.pChara = chara;
     state.Record = record;
     state.Team = team;
+    state.Placement = m_AppearPlacement;
     // Drop kind 7: the mission's drop table decides, or nothing drops.
     if (record.DropItem == 7) {
         std::int32_t value = 0;
@@ -660,6 +671,8 @@ void CEnemyCtrl::AppearSetup() {
     } else {
         m_TargetResetCount = 0;
     }
+    // After the builds: a dancer placed now finds its spot active in its first update.
+    LatchDanceSpots();
 }
 
 void CEnemyCtrl::SetupFromRecord(std::int32_t i) {
@@ -749,6 +762,7 @@ void CEnemyCtrl::SetupFromRecord(std::int32_t i) {
         // The appear mode is the enemy's idle style (a ride waits for its rider, a dancer takes its spot);
         // a special form keeps the action its form took above.
         if (!specialForm) {
+            m_DanceTemplate = state.Placement;
             slot.pZako->StartIdleAction(mode);
         }
         if (record.OptionA != -1) {

@@ -18,6 +18,7 @@
 #include "Game/Obj/Playable/PlayableRides.h"
 #include "Game/Obj/Zako/ZakoAttackerTable.h"
 #include "Game/Obj/Zako/ZakoCrowd.h"
+#include "Game/Obj/Zako/ZakoDanceSpots.h"
 #include "Game/Placement/PlacementRecord.h"
 #include "Source_Dx11/System/Mutex.h"
 #include "Source_Dx11/System/Vector4.h"
@@ -122,6 +123,8 @@ struct EnemyStateRecord {
     CActCharacter* pChara = nullptr;
     EnemyAppearRecord Record;
     std::int32_t Team = 0;
+    // The placement record the event controller copied in before this Appear: a dancer's spot template.
+    PlacementRecord Placement{};
 };
 
 struct EnemyTargetEntry {
@@ -239,6 +242,27 @@ struct EnemySyncCounts {
     std::int32_t live = 0;     // active and set up
     std::int32_t shown = 0;    // of those, shown by the last PostUpdate
     std::int32_t thinking = 0; // of those, whose brain has run a state
+};
+
+class CEnemyCtrl;
+
+// The festival dancers' view of the controller's dance spots: a spot is one of the formations (its
+// in-use byte the active byte, its release byte the interrupted one, its stored float and two u16 values
+// the leader's frame and action, its group record's first area size and area type the ring radius and
+// the halving flag). The template is the placement record of the dancer being built.
+class CEnemyDanceSpots final : public IZakoDanceSpots {
+public:
+    explicit CEnemyDanceSpots(CEnemyCtrl& ctrl) : m_ctrl(ctrl) {}
+    std::int32_t GetTemplateKind() const override;
+    Vector4 GetTemplatePosition() const override;
+    ZakoDanceGrant Reserve(const Vector4& at) override;
+    bool Read(std::int32_t index, ZakoDanceSpot* out) const override;
+    void WriteLeader(std::int32_t index, float frame, std::int32_t kind, std::int32_t number) override;
+    void Interrupt(std::int32_t index) override;
+    void Release(std::int32_t index) override;
+
+private:
+    CEnemyCtrl& m_ctrl;
 };
 
 class CEnemyCtrl : public CActCastCtrlBase,
@@ -372,6 +396,19 @@ public:
     bool FormationGet(std::int32_t index, float* value, std::uint16_t* a, std::uint16_t* b) const;
     void FormationSet(std::int32_t index, float value, std::uint16_t a, std::uint16_t b);
 
+    // Dance spots. The template is the placement of the dancer AppearSetup builds: a kind-85 enemy record
+    // (its enemy type number 1: the dancer dances alone) or a group record (kind byte 255: the spot's
+    // leader sets the common frame); any other record gives no spot.
+    const PlacementRecord& GetDanceTemplate() const { return m_DanceTemplate; }
+    // Any job: a place in the template's spot for a dancer standing at `at`; index -1 when none is free.
+    ZakoDanceGrant ReserveDanceSpot(const Vector4& at);
+    // Any job: one dancer fewer; the spot is free once none is left. False for an index of no spot in use.
+    bool ReleaseDanceSpot(std::int32_t index);
+    // The spots as the last sync walk left them (the dancers read these during the cast jobs).
+    bool ReadDanceSpot(std::int32_t index, ZakoDanceSpot* out) const;
+    // Main thread, in the sync walk.
+    void LatchDanceSpots();
+
     // Routes (missions 563..602).
     void SetupRoutes(std::int32_t missionId);
     std::int32_t FindNearestRoutePoint(std::int32_t routeId, const Vector4& pos, std::int32_t* route,
@@ -485,6 +522,9 @@ protected:
     std::int32_t m_CoopInUse = 0;                           // under m_mutex
     EnemyFormation m_Formations[kEnemyFormations];          // under m_mutex
     EnemyRoute m_Routes[kEnemyRoutes];
+    CEnemyDanceSpots m_DanceSpots{*this};
+    PlacementRecord m_DanceTemplate{};                 // main thread, AppearSetup
+    ZakoDanceSpot m_DanceLatched[kEnemyFormations];   // written in the sync walk only
 
     EnemyStageLinks m_links;
     CBrainScene m_BrainScene;

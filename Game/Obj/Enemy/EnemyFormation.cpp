@@ -114,6 +114,8 @@ std::int32_t CEnemyCtrl::FormationJoin(const PlacementRecord& record, Vector4* p
         formation.festival = record;
         formation.festivalCount = 1;
         formation.places = 1;
+        // A spot of its own dances round where its dancer was placed.
+        formation.centre = Vector4{record.head.pos[0], record.head.pos[1], record.head.pos[2], 1.0f};
         return joinFestival(f);
     }
     return -1;

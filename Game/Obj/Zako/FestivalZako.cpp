@@ -231,6 +231,14 @@ void CActFestivalZako::Damage(CActCast* other) {
     CActZako::Damage(other);
 }
 
+void CActFestivalZako::Disappear(bool flag) {
+    if (IZakoDanceSpots* spots = GetZakoDanceSpots(); spots != nullptr && m_spotIndex >= 0) {
+        spots->Release(m_spotIndex);
+    }
+    m_spotIndex = -1;
+    CActZako::Disappear(flag);
+}
+
 bool CActFestivalZako::IsPartsAnimSkipped(std::int32_t part) const {
     // The dancers stay in step off screen.
     return !IsDancing() && CActZako::IsPartsAnimSkipped(part);

@@ -20,6 +20,8 @@ public:
     void UpdateMoveVelocity() override;
     void Damage(CActCast* other) override;
     bool IsPartsAnimSkipped(std::int32_t part) const override;
+    // A dancer taken out of play while it holds a spot leaves it, so the last one out frees it.
+    void Disappear(bool flag) override;
 
     bool IsDancing() const { return IsTransform(); }
     std::int32_t GetSpotIndex() const { return m_spotIndex; }

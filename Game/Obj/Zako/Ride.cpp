@@ -385,7 +385,7 @@ void CActRide::ApplyMount(CActCharacter* rider) {
     if (rider->IsPadBrain()) {
         rider->SetLockOnTarget(nullptr);
         SetLockOnTarget(nullptr);
-        FollowWithCameras(this);
+        FollowWithCameras(this, true);
     }
     SetBrain(rider->GetActiveBrain());
     rider->ClearBrain();
@@ -402,11 +402,12 @@ void CActRide::ApplyMount(CActCharacter* rider) {
     m_isDestroyed = 0;
 }
 
-void CActRide::FollowWithCameras(CActCharacter* chara) {
+void CActRide::FollowWithCameras(CActCharacter* chara, bool behind) {
     // The update worker hands the play cameras over after the next round.
     CharaOutboxEntry entry;
     entry.kind = CharaOutboxEntry::kCameraTarget;
     entry.target = chara;
+    entry.value = behind ? CharaOutboxEntry::kCameraTargetBehind : 0;
     PostRequest(entry);
 }
 
@@ -414,7 +415,7 @@ void CActRide::ApplyDismount() {
     if (m_pRider != nullptr) {
         CActCharacter* rider = m_pRider;
         if (IsPadBrain()) {
-            FollowWithCameras(rider);
+            FollowWithCameras(rider, false);
         }
         rider->SetBrainPtr(m_pBrain);
         ClearBrain();
@@ -1132,45 +1133,20 @@ void CActRide::UpdateWeaponSounds() {
     const float frame = m_subAttackFrame;
     const float prev = m_subAttackPrevFrame;
     const bool wrapped = frame < prev;
+    const MotionSoundTrack track{m_subSeSlot, m_subSeHandle, &m_subSeCount, &m_subVoiceHandle, &m_subVoiceMode,
+                                 nullptr};
     const std::uint32_t count = std::min<std::uint32_t>(CountMotionList(*m_pSubMotAct, kMotListSound),
                                                         kCharaSeEventCount);
     for (std::uint32_t i = 0; i < count; ++i) {
         sMotionSound e;
         // The weapon's sounds have no footstep variants and no voice events of their own.
         if (!ReadMotionSound(*m_pSubMotAct, i, &e) || !IsStyleCondition(e.style) || !IsFlagCondition(e.flag) ||
-            e.frame == -3.0f || e.frame > frame) {
+            e.frame == -3.0f || e.frame > frame || StepTrackedSound(e, i, frame, wrapped, track) || prev > e.frame) {
             continue;
         }
-        std::int16_t& slot = m_subSeSlot[i];
-        if (slot >= 0) {
-            if ((e.end >= 0.0f && e.end < frame) || wrapped) {
-                CDefSound::StopSound(m_subSeHandle[slot]);
-                m_subSeHandle[slot] = -1;
-                slot = -1;
-                --m_subSeCount;
-            }
-            continue;
-        }
-        const SoundId id = prev > e.frame ? -1 : CriLib::CSound::GetSoundId(e.cue);
-        if (id < 0) {
-            continue;
-        }
-        if (e.end == -2.0f) {
-            PlaySeOnce(id, 0, &m_vPos);
-        } else if (e.end == -3.0f) {
-            if (m_subVoiceHandle >= 0) {
-                CDefSound::StopSound(m_subVoiceHandle);
-            }
-            m_subVoiceHandle = PlaySe(id, 1, &m_vPos);
-            m_subVoiceMode = 0;
-        } else if (m_subSeCount < kCharaSeCount) {
-            const SoundHandle handle = PlaySe(id, 0, &m_vPos);
-            if (handle >= 0) {
-                const auto free = std::find(std::begin(m_subSeHandle), std::end(m_subSeHandle), -1);
-                *free = handle;
-                slot = static_cast<std::int16_t>(free - std::begin(m_subSeHandle));
-                ++m_subSeCount;
-            }
+        const SoundId id = CriLib::CSound::GetSoundId(e.cue);
+        if (id >= 0) {
+            StartMotionSound(e, i, id, m_vPos, track);
         }
     }
 }

@@ -179,7 +179,8 @@ private:
     void ApplyMount(CActCharacter* rider);
     void ApplyDismount();
     // The play cameras follow `chara` from the next round on (the ride while the pad drives it).
-    void FollowWithCameras(CActCharacter* chara);
+    // `behind`: the back camera is placed behind the new target at once (a mount).
+    void FollowWithCameras(CActCharacter* chara, bool behind);
     void SelfDestruct();
     void StopSmoke();
     void PlayRideSound(std::int32_t index);

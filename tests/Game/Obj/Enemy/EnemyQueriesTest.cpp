@@ -1,7 +1,8 @@
 // The enemy controller's answers to the AI: attack weights and permissions, room and crowd, role
-// choice, groups, cooperative slots, formations and routes.
+// choice, groups, cooperative slots, formations, the dancers' spots and routes.
 #include "Source_Dx11/System/Random.h"
 #include "tests/Game/Obj/Enemy/EnemyFixture.h"
+#include "tests/Game/Obj/Zako/ZakoTestHits.h"
 
 #include <gtest/gtest.h>
 
@@ -362,6 +363,131 @@ TEST_F(EnemyQueriesTest, aFormationOfNoPlacesHasOne) {
     ASSERT_GE(f, 0);
     EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.z));
     EXPECT_FALSE(enemies->FormationNext(f, &point, &place, &offset));
+}
+
+// A dancer appears as the event controller places it: the record it came from copied in first.
+CActFestivalZako* AppearDancer(enemytest::TestEnemyCtrl& enemies, const PlacementRecord& from, float x, float z) {
+    enemies.SetAppearPlacement(from);
+    EnemyAppearRecord record = Record(85, x, 0.0f, z);
+    record.AppearMode = 5;
+    EnemySlot* slot = enemies.Appear(record, 1, false);
+    if (slot == nullptr) {
+        return nullptr;
+    }
+    enemies.AppearSetup();
+    return dynamic_cast<CActFestivalZako*>(slot->pChara);
+}
+
+// The dancers of a group record share its spot: the record's places round its point, the first dancer the
+// leader, whose frame the spot keeps. One attack-hit on any of them ends the whole
+// spot's dance at their next update, and the spot is free for the next dancers.
+TEST_F(EnemyQueriesTest, theDancersOfAGroupRecordDanceItsRingUntilOneStrikeFreesTheSpot) {
+    Vyxlib::SeedStageRand(3);
+    PlacementRecord group = GroupRecord(3, 2);
+    group.group.Member[0] = {85, 3};
+    std::vector<CActFestivalZako*> dancers;
+    for (std::int32_t k = 0; k < 3; ++k) {
+        // Scattered over the group's circle first, as the event controller does.
+        CActFestivalZako* d = AppearDancer(*enemies, group, 9.0f + static_cast<float>(k), -3.0f);
+        ASSERT_NE(d, nullptr);
+        dancers.push_back(d);
+    }
+    const std::int32_t spot = dancers[0]->GetSpotIndex();
+    ASSERT_GE(spot, 0);
+    for (std::int32_t k = 0; k < 3; ++k) {
+        const CActFestivalZako& d = *dancers[static_cast<std::size_t>(k)];
+        EXPECT_TRUE(d.IsDancing()) << k;
+        EXPECT_EQ(d.GetSpotIndex(), spot) << k;
+        EXPECT_EQ(d.GetRingSlot(), k);
+        EXPECT_NEAR(std::hypot(d.m_vPos.x - 10.0f, d.m_vPos.z + 4.0f), 2.0f, 0.35f + 1e-4f) << "on the ring";
+        EXPECT_TRUE(d.IsAction(kActStand, 1));
+    }
+    ZakoDanceSpot seen;
+    ASSERT_TRUE(enemies->ReadDanceSpot(spot, &seen));
+    EXPECT_EQ(seen.active, 1);
+    EXPECT_EQ(seen.interrupted, 0);
+    EXPECT_FLOAT_EQ(seen.leaderFrame, 15.0f);
+    EXPECT_FLOAT_EQ(seen.ringRadius, 2.0f);
+    EXPECT_FALSE(enemies->ReadDanceSpot(kEnemyFormations, &seen));
+
+    CActCast attacker;
+    CAtkHitObj strike;
+    zakotest::StartStrike(strike, &attacker, 1.0f);
+    dancers[1]->Damage(&strike);
+    for (CActFestivalZako* d : dancers) {
+        EXPECT_TRUE(d->IsDancing()) << "until the sync walk has latched the strike";
+    }
+    enemies->LatchDanceSpots();
+    for (CActFestivalZako* d : dancers) {
+        d->Update(0, 1.0f, nullptr);
+        EXPECT_FALSE(d->IsDancing());
+        EXPECT_EQ(d->GetSpotIndex(), -1);
+    }
+    enemies->LatchDanceSpots();
+    ASSERT_TRUE(enemies->ReadDanceSpot(spot, &seen));
+    EXPECT_EQ(seen.active, 0) << "the last dancer out freed the spot";
+    EXPECT_FALSE(enemies->ReleaseDanceSpot(spot));
+    CActFestivalZako* next = AppearDancer(*enemies, group, 9.0f, -3.0f);
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->IsDancing());
+    EXPECT_EQ(next->GetRingSlot(), 0) << "a new ring's leader";
+}
+
+// A dancer taken out of play while dancing (beaten by something other than an attack-hit, or removed)
+// leaves its spot: the spot is free once the last of its dancers is gone.
+TEST_F(EnemyQueriesTest, theLastDancerTakenOutOfPlayFreesItsSpot) {
+    PlacementRecord group = GroupRecord(2, 2);
+    group.group.Member[0] = {85, 2};
+    CActFestivalZako* first = AppearDancer(*enemies, group, 9.0f, -3.0f);
+    CActFestivalZako* second = AppearDancer(*enemies, group, 9.0f, -3.0f);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    const std::int32_t spot = first->GetSpotIndex();
+    ASSERT_GE(spot, 0);
+    ZakoDanceSpot seen;
+    EXPECT_TRUE(enemies->RemoveChara(first));
+    enemies->LatchDanceSpots();
+    ASSERT_TRUE(enemies->ReadDanceSpot(spot, &seen));
+    EXPECT_EQ(seen.active, 1) << "one dancer still holds it";
+    EXPECT_TRUE(enemies->RemoveChara(second));
+    enemies->LatchDanceSpots();
+    ASSERT_TRUE(enemies->ReadDanceSpot(spot, &seen));
+    EXPECT_EQ(seen.active, 0);
+    EXPECT_EQ(second->GetSpotIndex(), -1);
+}
+
+// Which record a dancer came from decides its dance: a lone dancer's record of enemy type 1 dances alone
+// where the record stands, any other lone dancer's record a spot of its own at its own place, and a
+// dancer from no dancer's record (summoned, or after a record of another kind) fights.
+TEST_F(EnemyQueriesTest, aDancersRecordDecidesItsSpot) {
+    PlacementRecord solo{};
+    solo.head.kind = 85;
+    solo.head.pos[0] = -6.0f;
+    solo.head.pos[2] = 6.0f;
+    solo.enemy.Enemy = 1;
+    CActFestivalZako* alone = AppearDancer(*enemies, solo, 0.0f, 0.0f);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_TRUE(alone->IsSoloDancer());
+    EXPECT_TRUE(alone->IsDancing());
+    EXPECT_FLOAT_EQ(alone->m_vPos.x, -6.0f) << "at the record's place";
+    EXPECT_EQ(alone->GetSpotIndex(), -1);
+
+    PlacementRecord single = solo;
+    single.enemy.Enemy = 0;
+    single.head.pos[0] = 4.0f;
+    CActFestivalZako* own = AppearDancer(*enemies, single, 4.0f, 6.0f);
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->IsSoloDancer());
+    EXPECT_TRUE(own->IsDancing());
+    EXPECT_GE(own->GetSpotIndex(), 0);
+    EXPECT_EQ(own->GetRingSlot(), 0);
+    EXPECT_FLOAT_EQ(own->m_vPos.x, 4.0f);
+
+    PlacementRecord soldier{};
+    soldier.head.kind = 70;
+    CActFestivalZako* summoned = AppearDancer(*enemies, soldier, 1.0f, 1.0f);
+    ASSERT_NE(summoned, nullptr);
+    EXPECT_FALSE(summoned->IsDancing()) << "no spot: it fights";
+    EXPECT_EQ(summoned->GetSpotIndex(), -1);
 }
 
 TEST_F(EnemyQueriesTest, allThreeFormationsTakenAnswersNone) {
