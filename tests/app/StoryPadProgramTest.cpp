@@ -10,8 +10,11 @@
 #include "Engine/Effect/EffectCtrl.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Global/MissionCtrl.h"
+#include "Game/Obj/ActCast/ActCastRegistry.h"
 #include "Game/Scene/GameActionScene.h"
+#include "GameRender/CascadeVariantShadowRender.h"
 #include "GameRender/LensFlare.h"
+#include "GameRender/VelocityBlurRender.h"
 #include "Source_Dx11/Graphic/Camera.h"
 #include "Source_Dx11/Graphic/RenderSettings.h"
 #include "tests/app/BackBufferReadBack.h"
@@ -251,6 +254,30 @@ TEST_F(StoryInterludeProgram, theInterludePhaseHidesTheStageForTheStoryThenTheFl
     }
     EXPECT_GT(stage->GetDrawnFrames(), drawn) << "the stage is drawn again";
     EXPECT_FALSE(LoggedAfter("TControl: scene", from)) << "an interlude asks for no scene";
+}
+
+// Benches and program tests end the program during play, where the stage's Exit never runs, and start
+// it again: the stage's renderers go with the program, and the next start's chapter draws its shadow
+// casters into targets of its own device.
+TEST_F(StoryInterludeProgram, aProgramEndedInPlayLeavesTheNextStartsChapterItsOwnShadowTargets) {
+    ASSERT_TRUE(StartToPlay(kLoadCap)) << Log();
+    ASSERT_NE(PeekSharedCascadeShadowRender(), nullptr);
+    AppExit();
+    m_started = false;
+    EXPECT_EQ(CActCastThreadCtrl::GetInstance(), nullptr);
+    EXPECT_EQ(PeekSharedCascadeShadowRender(), nullptr);
+    EXPECT_EQ(CVelocityBlurRender::Get(), nullptr);
+
+    ReplaceSceneTaskFactory(2, []() -> Vyxlib::CTask* { return new ChapterShortcut; });
+    const std::size_t from = Log().size();
+    m_started = AppInit() == 0;
+    ASSERT_TRUE(m_started);
+    ASSERT_TRUE(RunUntil([&] { return LoggedAfter("CAdvTalkWindow: state 0 -> 4", from); }, kLoadCap))
+        << Log().substr(from);
+    for (int frame = 0; frame < 20; ++frame) {
+        Frame();
+    }
+    EXPECT_FALSE(LoggedAfter("cannot be drawn into together", from)) << Log().substr(from);
 }
 
 } // namespace

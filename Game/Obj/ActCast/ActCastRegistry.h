@@ -84,10 +84,13 @@ template <> struct CastRegistryTraits<CActCast> {
 class CActCastThreadCtrl : public CCastRegistry<CActCast> {
 public:
     CActCastThreadCtrl() : m_draw(*this) {}
+    // A program that ends during play deletes the stage without its Exit: the shared renderers hold
+    // objects of the device about to go, and the next start would borrow them.
     ~CActCastThreadCtrl() {
         if (s_instance == this) {
             s_instance = nullptr;
         }
+        ReleaseRenderers();
     }
 
     void Init() {
@@ -106,16 +109,7 @@ public:
         if (s_instance == this) {
             s_instance = nullptr;
         }
-        ReleaseSharedCascadeShadowRender(m_shadowRender);
-        if (m_velocityRender != nullptr && m_velocityRender == CVelocityBlurRender::Get()) {
-            CVelocityBlurRender::Destroy();
-        }
-        m_velocityRender = nullptr;
-        ReleaseLensFlareState(&m_lensFlare);
-        m_draw.SetShadowRender(nullptr);
-        m_draw.SetVelocityRender(nullptr);
-        m_draw.SetLensFlare(nullptr);
-        m_draw.SetDrawCamera(nullptr);
+        ReleaseRenderers();
     }
 
     // Update side, once a frame while the shadow map is drawn in full: the lens flare follows the
@@ -136,6 +130,19 @@ public:
     LensFlareState* GetLensFlare() const { return m_lensFlare; }
 
 private:
+    void ReleaseRenderers() {
+        ReleaseSharedCascadeShadowRender(m_shadowRender);
+        if (m_velocityRender != nullptr && m_velocityRender == CVelocityBlurRender::Get()) {
+            CVelocityBlurRender::Destroy();
+        }
+        m_velocityRender = nullptr;
+        ReleaseLensFlareState(&m_lensFlare);
+        m_draw.SetShadowRender(nullptr);
+        m_draw.SetVelocityRender(nullptr);
+        m_draw.SetLensFlare(nullptr);
+        m_draw.SetDrawCamera(nullptr);
+    }
+
     inline static CActCastThreadCtrl* s_instance = nullptr;
     CCastRegistryDraw<CActCast> m_draw;
     CCascadeVariantShadowRender* m_shadowRender = nullptr;

@@ -448,7 +448,8 @@ TEST_F(CastRegistryPassTest, overlayDrawsTheLensFlareFromTheResidentPackBeforeTh
 }
 
 // The action stage's registry publishes itself and holds the shared renderers from Init to Exit; the
-// next Init makes them anew. Its blob-shadow pass draws nothing.
+// next Init makes them anew, and a registry deleted while it holds them gives them back. Its
+// blob-shadow pass draws nothing.
 TEST_F(CastRegistryPassTest, theActionRegistryHoldsTheSharedRenderersFromInitToExit) {
     auto ctrl = std::make_unique<CActCastThreadCtrl>();
     EXPECT_EQ(CActCastThreadCtrl::GetInstance(), nullptr);
@@ -472,6 +473,12 @@ TEST_F(CastRegistryPassTest, theActionRegistryHoldsTheSharedRenderersFromInitToE
         EXPECT_EQ(PeekSharedCascadeShadowRender(), nullptr);
         EXPECT_EQ(CVelocityBlurRender::Get(), nullptr);
     }
+    // A program that ends during play deletes the registry without its Exit.
+    ctrl->Init();
+    ctrl.reset();
+    EXPECT_EQ(CActCastThreadCtrl::GetInstance(), nullptr);
+    EXPECT_EQ(PeekSharedCascadeShadowRender(), nullptr);
+    EXPECT_EQ(CVelocityBlurRender::Get(), nullptr);
 }
 
 // Real action casts through the real registry and the shared cascade renderer: the local player is the
