@@ -73,9 +73,47 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// Five characters appearing in the script's first part between two points `half` either side of the
+// origin; the bytes stay here while the control reads them.
+struct FiveAppearing {
+    explicit FiveAppearing(float half, datakit::Bytes motionTable = {}) : table(std::move(motionTable)) {
+        datakit::AdvPartSpec part;
+        part.key = {0, 0, 0, 0, 0};
+        for (std::int32_t c = 0; c < 5; ++c) {
+            part.commands.push_back({kAdvAppear, {c, 0}});
+        }
+        script = datakit::AdvScriptBytes({part});
+        datakit::AdvStageSpec spec;
+        spec.points = {{-half, 0.0f, 0.0f, 0}, {half, 0.0f, 0.0f, 1}};
+        stage = datakit::AdvStageDataBytes(spec);
+    }
+    // Sets the control up on these bytes, selects the part and brings the player's characters in.
+    void SetUp(CAdvScriptCtrl& ctrl, CAdvPlayer& player, std::int32_t bank) const {
+        AdvScriptSetup setup;
+        setup.script = script.data();
+        setup.scriptSize = script.size();
+        setup.stageData = stage.data();
+        setup.stageSize = stage.size();
+        if (!table.empty()) {
+            setup.tableData = table.data();
+            setup.tableSize = table.size();
+        }
+        setup.player = &player;
+        setup.bank = bank;
+        ctrl.Setup(setup);
+        ctrl.SelectPartBy(0, 0, 0);
+        player.Init();
+        player.Setup(&ctrl, nullptr, 0);
+    }
+    datakit::Bytes script;
+    datakit::Bytes stage;
+    datakit::Bytes table;
+};
 
 void BM_ScriptGroupOf128Commands(benchmark::State& state) {
     datakit::AdvPartSpec part;
@@ -208,29 +246,12 @@ BENCHMARK(BM_StorySceneFrame);
 void BM_FiveStoryCharacters(benchmark::State& state) {
     // The characters come from the engine heap.
     Vyxlib::InitMemoryTrack();
-    datakit::AdvPartSpec part;
-    part.key = {0, 0, 0, 0, 0};
-    for (std::int32_t c : {0, 1, 2, 3, 4}) {
-        part.commands.push_back({kAdvAppear, {c, 0}});
-    }
-    const datakit::Bytes script = datakit::AdvScriptBytes({part});
-    datakit::AdvStageSpec stage;
-    stage.points = {{-1.0f, 0.0f, 0.0f, 0}, {1.0f, 0.0f, 0.0f, 1}};
-    const datakit::Bytes stageBytes = datakit::AdvStageDataBytes(stage);
+    const FiveAppearing five(1.0f);
     CAdvPlayer player;
     CAdvScriptCtrl ctrl;
-    AdvScriptSetup setup;
-    setup.script = script.data();
-    setup.scriptSize = script.size();
-    setup.stageData = stageBytes.data();
-    setup.stageSize = stageBytes.size();
-    setup.player = &player;
-    ctrl.Setup(setup);
-    ctrl.SelectPartBy(0, 0, 0);
     CAdvShadowCtrl scene;
     scene.Init();
-    player.Init();
-    player.Setup(&ctrl, nullptr, 0);
+    five.SetUp(ctrl, player, 0);
     for (std::int32_t i = 0; i < player.GetCount(); ++i) {
         player.GetChara(i)->SetShow(true);
     }
@@ -499,16 +520,7 @@ void BM_StoryFiveCharacterScene(benchmark::State& state) {
         fields.CreateAfterLoad(0, 0, &camera);
         fields.ShowField(0, true);
 
-        datakit::AdvPartSpec part;
-        part.key = {0, 0, 0, 0, 0};
-        for (std::int32_t c = 0; c < 5; ++c) {
-            part.commands.push_back({kAdvAppear, {c, 0}});
-        }
-        const datakit::Bytes script = datakit::AdvScriptBytes({part});
-        datakit::AdvStageSpec stage;
-        stage.points = {{-1.5f, 0.0f, 0.0f, 0}, {1.5f, 0.0f, 0.0f, 1}};
-        const datakit::Bytes stageBytes = datakit::AdvStageDataBytes(stage);
-        const datakit::Bytes table = sampledata::SampleStoryMotionTable();
+        const FiveAppearing five(1.5f, sampledata::SampleStoryMotionTable());
         for (std::int32_t c = 0; c < 5; ++c) {
             CharaDressData& dress = GetPlayWork().chara[c].dress;
             dress = CharaDressData{};
@@ -520,19 +532,7 @@ void BM_StoryFiveCharacterScene(benchmark::State& state) {
         }
         CAdvPlayer player;
         CAdvScriptCtrl ctrl;
-        AdvScriptSetup setup;
-        setup.script = script.data();
-        setup.scriptSize = script.size();
-        setup.stageData = stageBytes.data();
-        setup.stageSize = stageBytes.size();
-        setup.tableData = table.data();
-        setup.tableSize = table.size();
-        setup.player = &player;
-        setup.bank = 2;
-        ctrl.Setup(setup);
-        ctrl.SelectPartBy(0, 0, 0);
-        player.Init();
-        player.Setup(&ctrl, nullptr, 0);
+        five.SetUp(ctrl, player, 2);
         AdvModelCtrl models;
         models.Init();
         models.CreateAll();
