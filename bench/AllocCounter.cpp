@@ -46,7 +46,8 @@ const void* ProgramBase() {
     return base;
 }
 
-// 1 in the program, 0 in the C and C++ runtimes, -1 in another library (the GL driver, LLVM, SDL).
+// 1 in the program, 0 in the C and C++ and sanitizer runtimes, -1 in another library (the GL driver,
+// LLVM, SDL).
 int ModuleOf(const void* address) {
     Dl_info info{};
     if (dladdr(address, &info) == 0) {
@@ -56,7 +57,9 @@ int ModuleOf(const void* address) {
         return 1;
     }
     const char* name = info.dli_fname != nullptr ? info.dli_fname : "";
-    for (const char* runtime : {"/libstdc++.so", "/libc.so", "/libm.so", "/libgcc_s.so", "/ld-linux"}) {
+    // The sanitizers' runtimes too: their backtrace interceptor is the first frame of every stack.
+    for (const char* runtime : {"/libstdc++.so", "/libc.so", "/libm.so", "/libgcc_s.so", "/ld-linux", "/libasan.so",
+                                "/libubsan.so", "/libtsan.so"}) {
         if (std::strstr(name, runtime) != nullptr) {
             return 0;
         }

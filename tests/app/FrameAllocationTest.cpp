@@ -41,10 +41,6 @@ TEST(OwnAllocationStacks, keepTheFirstAllocationsOfOurCodeWhileSortingIsOn) {
     bench::SortOwnAllocations(true);
     const std::unique_ptr<std::string> one = std::make_unique<std::string>(40, 'x');
     bench::SortOwnAllocations(false);
-    if (bench::OwnNewCount() == before) {
-        // Under the sanitizers their runtime's frames sit on every stack, so nothing sorts as ours.
-        GTEST_SKIP() << "no allocation sorted as ours in this build";
-    }
     ASSERT_EQ(bench::OwnNewCount() - before, 2u) << "the string and its characters";
     const std::string stacks = OwnStacksText();
     EXPECT_NE(stacks.find("own allocation 1:\n"), std::string::npos) << stacks;
