@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <new>
+#include <unistd.h>
 
 namespace {
 
@@ -14,6 +16,26 @@ std::atomic<std::uint64_t> g_news{0};
 thread_local std::uint64_t t_news = 0;
 std::atomic<bool> g_sortOwn{false};
 std::atomic<std::uint64_t> g_ownNews{0};
+
+// The first stacks of our own allocations while sorting; a slot is read once its `ready` is set.
+constexpr int kOwnStacks = 4;
+constexpr int kStackDepth = 32;
+struct OwnStack {
+    void* frames[kStackDepth];
+    int count = 0;
+    std::atomic<bool> ready{false};
+};
+OwnStack g_ownStacks[kOwnStacks];
+std::atomic<int> g_ownStacksTaken{0};
+
+void KeepOwnStack() {
+    const int slot = g_ownStacksTaken.fetch_add(1, std::memory_order_relaxed);
+    if (slot < kOwnStacks) {
+        OwnStack& stack = g_ownStacks[slot];
+        stack.count = backtrace(stack.frames, kStackDepth);
+        stack.ready.store(true, std::memory_order_release);
+    }
+}
 
 const void* ProgramBase() {
     static const char anchor = 0;
@@ -24,7 +46,8 @@ const void* ProgramBase() {
     return base;
 }
 
-// 1 in the program, 0 in the C and C++ runtimes, -1 in another library (the GL driver, LLVM, SDL).
+// 1 in the program, 0 in the C and C++ and sanitizer runtimes, -1 in another library (the GL driver,
+// LLVM, SDL).
 int ModuleOf(const void* address) {
     Dl_info info{};
     if (dladdr(address, &info) == 0) {
@@ -34,7 +57,9 @@ int ModuleOf(const void* address) {
         return 1;
     }
     const char* name = info.dli_fname != nullptr ? info.dli_fname : "";
-    for (const char* runtime : {"/libstdc++.so", "/libc.so", "/libm.so", "/libgcc_s.so", "/ld-linux"}) {
+    // The sanitizers' runtimes too: their backtrace interceptor is the first frame of every stack.
+    for (const char* runtime : {"/libstdc++.so", "/libc.so", "/libm.so", "/libgcc_s.so", "/ld-linux", "/libasan.so",
+                                "/libubsan.so", "/libtsan.so"}) {
         if (std::strstr(name, runtime) != nullptr) {
             return 0;
         }
@@ -64,6 +89,7 @@ void* Allocate(std::size_t size, std::size_t alignment, const void* caller) {
     ++t_news;
     if (g_sortOwn.load(std::memory_order_relaxed) && ForTheProgram(caller)) {
         g_ownNews.fetch_add(1, std::memory_order_relaxed);
+        KeepOwnStack();
     }
     if (size == 0) {
         size = 1;
@@ -98,7 +124,28 @@ std::uint64_t ThreadNewCount() {
 }
 
 void SortOwnAllocations(bool on) {
+    if (on) {
+        for (OwnStack& stack : g_ownStacks) {
+            stack.ready.store(false, std::memory_order_relaxed);
+        }
+        g_ownStacksTaken.store(0, std::memory_order_relaxed);
+    }
     g_sortOwn.store(on, std::memory_order_relaxed);
+}
+
+void PrintOwnAllocationStacks(int fd) {
+    for (int i = 0; i < kOwnStacks; ++i) {
+        OwnStack& stack = g_ownStacks[i];
+        if (!stack.ready.load(std::memory_order_acquire)) {
+            continue;
+        }
+        char head[48];
+        const int length = std::snprintf(head, sizeof head, "own allocation %d:\n", i + 1);
+        if (length > 0 && write(fd, head, static_cast<std::size_t>(length)) < 0) {
+            return;
+        }
+        backtrace_symbols_fd(stack.frames, stack.count, fd);
+    }
 }
 
 std::uint64_t OwnNewCount() {

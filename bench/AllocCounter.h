@@ -17,6 +17,9 @@ std::uint64_t ThreadNewCount();
 void SortOwnAllocations(bool on);
 // Allocations of the program's own code while sorting was on.
 std::uint64_t OwnNewCount();
+// Writes the call stacks of the first few of those since sorting was last turned on (raw frames, as
+// backtrace_symbols_fd gives them; addr2line names the program's), so a stray one can be traced.
+void PrintOwnAllocationStacks(int fd);
 
 // What one span of frames allocated: construct before the span, read after it.
 class CAllocationSpan {

@@ -522,6 +522,12 @@ void WholeFrame(benchmark::State& state) {
         bench::SortOwnAllocations(false);
         const std::uint64_t news = allocations.News();
         const std::uint64_t ownNews = bench::OwnNewCount() - ownBefore;
+        if (ownNews != 0) {
+            std::fprintf(stderr, "%s, %s tier: %llu allocations of our code in the timed frames, the first:\n",
+                         kCaseNames[which], software ? "software" : "full",
+                         static_cast<unsigned long long>(ownNews));
+            bench::PrintOwnAllocationStacks(2);
+        }
         const auto [ours, mesa] = CpuSpent(before, ReadThreadTimes());
         std::sort(wall.begin(), wall.end());
         const auto frames = static_cast<double>(wall.size());

@@ -7,6 +7,7 @@
 #include "Source_Dx11/Graphic/RenderStatics.h"
 #include "Source_Dx11/Graphic/RenderTarget.h"
 #include "Source_Dx11/Graphic/Shader.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "platform/gpu/Context.h"
 
 namespace Vyxlib {
@@ -31,7 +32,8 @@ CColorRenderTarget* CFxaa::Draw(CColorRenderTarget* dst, sTextureImage* source, 
     }
     const std::uint32_t tag = MakeShaderTag("FXAA");
     SetVsShader(tag, 0, *device);
-    SetPsShader(tag, 0, *device);
+    // Variant 1: the software tier's, with its luma from single texel fetches.
+    SetPsShader(tag, IsSoftwareTier() ? 1 : 0, *device);
     // Depth writes and the stencil stay as the caller left them.
     SetBlendEnable(false);
     SetDepthEnable(false);

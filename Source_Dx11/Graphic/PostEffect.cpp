@@ -139,6 +139,15 @@ void CopyBack(CRenderDevice* device) {
     }
 }
 
+// The software tier's non-final end: the image stays in the buffer the last pass wrote, which becomes
+// the frame's target, where the full tier copies it back into buffer 0 (the same bytes for a
+// full-screen pass of the rasteriser's time). The callers bind GetPostEffectBuffer() after the chain.
+void KeepCurrentBuffer(CRenderDevice* device) {
+    PostEffectState& s = State();
+    Vyxlib::SetRenderTarget(0, &s.m_Buffer[static_cast<std::size_t>(s.m_Index)]);
+    Vyxlib::ApplyRenderTargets(device);
+}
+
 void DisplayFilterWhenOn(CRenderDevice* device) {
     if (Vyxlib::GetDrawRenderSettings().m_Switch.m_DisplayFilterEnable != 0) {
         DrawDisplayFilter(nullptr, device);
@@ -376,7 +385,11 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
         Vyxlib::ApplyRenderTargets(&immediate);
         return;
     }
-    CopyBack(device);
+    if (Vyxlib::IsSoftwareTier()) {
+        KeepCurrentBuffer(device);
+    } else {
+        CopyBack(device);
+    }
     DisplayFilterWhenOn(device);
 }
 

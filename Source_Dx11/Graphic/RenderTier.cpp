@@ -24,7 +24,7 @@ constexpr std::array<RasteriserName, 4> kSoftwareRasterisers = {{
 }};
 
 // What the software tier draws differently, logged once when it is chosen.
-constexpr std::array<std::string_view, 7> kSoftwareTierChanges = {{
+constexpr std::array<std::string_view, 9> kSoftwareTierChanges = {{
     "shadow receivers sample the cascade map through the linear twin of its anisotropic record",
     "the cascade map is 512 texels a side instead of 1536",
     "the cascade blur takes its taps through the point twin of its linear records",
@@ -34,6 +34,8 @@ constexpr std::array<std::string_view, 7> kSoftwareTierChanges = {{
     "the glare's composite, the depth of field's mix and the colour and HSV corrections are one pass, "
     "the glare's levels summed at a quarter of the screen and the depth of field blurring the image "
     "and the glare's sum apart",
+    "FXAA takes its luma from single texels and blends the two taps close in along the edge only",
+    "the post chain leaves its image in the buffer its last pass wrote instead of copying it back",
 }};
 
 // Main thread writes it at device creation, before the workers start; relaxed is enough.

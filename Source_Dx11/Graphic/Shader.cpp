@@ -253,6 +253,7 @@ constexpr EngineShader kEngineShaders[] = {
     {"BLH0", 0, kPs},
     {"BLV0", 0, kPs},
     {"FXAA", 0, kBoth},
+    {"FXAA", 1, kPs},
     {"2d00", 577, kBoth},
     {"2d00", 65, kBoth},
     {"2d00", 1, kBoth},

@@ -10,10 +10,47 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 namespace {
+
+// What PrintOwnAllocationStacks writes, through a pipe.
+std::string OwnStacksText() {
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return "no pipe";
+    }
+    bench::PrintOwnAllocationStacks(fds[1]);
+    close(fds[1]);
+    std::string text;
+    char chunk[4096];
+    for (ssize_t n = 0; (n = read(fds[0], chunk, sizeof chunk)) > 0;) {
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(fds[0]);
+    return text;
+}
+
+// The benchmarks name where a stray allocation of ours came from: the first ones while sorting keep
+// their stacks, the next span starts empty.
+TEST(OwnAllocationStacks, keepTheFirstAllocationsOfOurCodeWhileSortingIsOn) {
+    const std::uint64_t before = bench::OwnNewCount();
+    bench::SortOwnAllocations(true);
+    const std::unique_ptr<std::string> one = std::make_unique<std::string>(40, 'x');
+    bench::SortOwnAllocations(false);
+    ASSERT_EQ(bench::OwnNewCount() - before, 2u) << "the string and its characters";
+    const std::string stacks = OwnStacksText();
+    EXPECT_NE(stacks.find("own allocation 1:\n"), std::string::npos) << stacks;
+    EXPECT_NE(stacks.find("own allocation 2:\n"), std::string::npos) << stacks;
+    EXPECT_EQ(stacks.find("own allocation 3:"), std::string::npos) << stacks;
+    EXPECT_NE(stacks.find("app_frame_allocation_tests"), std::string::npos) << stacks;
+    bench::SortOwnAllocations(true);
+    bench::SortOwnAllocations(false);
+    EXPECT_EQ(OwnStacksText(), "");
+}
 
 // A scene that updates and draws nothing of its own: the frame is the loop's and the engine's.
 class QuietScene : public Vyxlib::CTask {

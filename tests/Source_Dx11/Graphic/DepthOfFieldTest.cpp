@@ -356,7 +356,7 @@ TEST_F(DepthOfFieldTest, theSoftwareTierBlursAtAQuarterOfTheScreen) {
         Vyxlib::ApplyRenderTargets(&m_device);
         Context().ClearDepthStencilView(GetPostDepthTarget()->m_Views.m_View.get(), gpu::kClearDepth, 1.0f, 0);
         RenderPostEffects(nullptr, false, &m_device);
-        const auto pixels = ReadPixels(*GetPostEffectBufferAt(0)->m_Image.m_Texture);
+        const auto pixels = ReadPixels(*GetPostEffectBuffer()->m_Image.m_Texture);
         rows[tier == Vyxlib::RenderTier::kFull ? 0 : 1].assign(pixels.begin() + static_cast<std::ptrdiff_t>(row),
                                                                pixels.begin() + static_cast<std::ptrdiff_t>(row + 640 * 4));
         FinishFrameTargets(&m_device);

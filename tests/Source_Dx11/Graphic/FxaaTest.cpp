@@ -1,12 +1,15 @@
-// FXAA on a flat area, across a stair-step edge and on noise against a CPU model of the pass, its
-// sampler restored after the draw, and the velocity blur's tap count.
+// FXAA on a flat area, across a stair-step edge and on noise against a CPU model of the pass in each
+// tier, its sampler restored after the draw, and the velocity blur's tap count.
 #include "Source_Dx11/Graphic/Fxaa.h"
+#include "Source_Dx11/Graphic/RenderTier.h"
 #include "Source_Dx11/Graphic/VelocityBlur.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -36,9 +39,9 @@ TEST_F(Fxaa, leavesAFlatAreaUnchangedAndOpaque) {
     }
 }
 
-// A 45-degree stair of white above-right of black on a 1920 x 1080 image: the texels along the stair
-// come out grey, the ones away from it keep their value.
-TEST_F(Fxaa, softensAStairStepEdge) {
+// A 45-degree stair of white above-right of black on a 1920 x 1080 image: in either tier the texels
+// along the stair come out grey, the ones away from it keep their value.
+TEST_F(Fxaa, softensAStairStepEdgeInEitherTier) {
     constexpr std::uint32_t kW = 1920;
     constexpr std::uint32_t kH = 1080;
     std::vector<float> texels(std::size_t{kW} * kH * 4, 1.0f);
@@ -53,25 +56,32 @@ TEST_F(Fxaa, softensAStairStepEdge) {
     m_target.SetSize(kW, kH, 0);
     m_target.m_Format = platform::gpu::Format::kR32G32B32A32Float;
     ASSERT_EQ(m_target.Create(), 0);
-    Vyxlib::GetFxaa().Draw(&m_target, &source, &m_device);
-    const std::vector<float> out = ReadFloats(*m_target.m_Image.m_Texture);
-    const auto at = [&out](std::uint32_t x, std::uint32_t y) { return out[(std::size_t{y} * kW + x) * 4]; };
-    int softened = 0;
-    for (std::uint32_t d = 100; d < 110; ++d) {
-        const float onEdge = at(d, d);
-        softened += onEdge > 0.02f && onEdge < 0.98f ? 1 : 0;
-        EXPECT_FLOAT_EQ(at(d + 20, d), 1.0f) << "far above the edge at " << d;
-        EXPECT_FLOAT_EQ(at(d, d + 20), 0.0f) << "far below the edge at " << d;
+    for (const Vyxlib::RenderTier tier : {Vyxlib::RenderTier::kFull, Vyxlib::RenderTier::kSoftware}) {
+        SCOPED_TRACE(tier == Vyxlib::RenderTier::kFull ? "full tier" : "software tier");
+        Vyxlib::SetRenderTier(tier);
+        Vyxlib::GetFxaa().Draw(&m_target, &source, &m_device);
+        Vyxlib::SetRenderTier(Vyxlib::RenderTier::kFull);
+        const std::vector<float> out = ReadFloats(*m_target.m_Image.m_Texture);
+        const auto at = [&out](std::uint32_t x, std::uint32_t y) { return out[(std::size_t{y} * kW + x) * 4]; };
+        int softened = 0;
+        for (std::uint32_t d = 100; d < 110; ++d) {
+            const float onEdge = at(d, d);
+            softened += onEdge > 0.02f && onEdge < 0.98f ? 1 : 0;
+            EXPECT_FLOAT_EQ(at(d + 20, d), 1.0f) << "far above the edge at " << d;
+            EXPECT_FLOAT_EQ(at(d, d + 20), 0.0f) << "far below the edge at " << d;
+        }
+        EXPECT_EQ(softened, 10);
     }
-    EXPECT_EQ(softened, 10);
 }
 
 // A model of the simple FXAA on the CPU: bilinear samples at level 0 with clamped addressing, the
-// texel constants of a 1920 x 1080 screen and the corner half a 1280 x 720 texel up and left.
+// texel constants of a 1920 x 1080 screen and the corner half a 1280 x 720 texel up and left. The
+// software tier's: the corners are the image's own texel corners (the same at 1280 x 720) and only the
+// two taps close in count, never the two further out.
 class FxaaModel {
 public:
-    FxaaModel(std::uint32_t width, std::uint32_t height, const std::vector<float>& rgba)
-        : m_Width(width), m_Height(height), m_Rgba(rgba) {}
+    FxaaModel(std::uint32_t width, std::uint32_t height, const std::vector<float>& rgba, bool software)
+        : m_Width(width), m_Height(height), m_Rgba(rgba), m_Software(software) {}
 
     struct Result {
         std::array<float, 3> rgb;
@@ -82,8 +92,8 @@ public:
     Result At(std::uint32_t x, std::uint32_t y) const {
         const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(m_Width);
         const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(m_Height);
-        const float pu = u - 1.0f / 2560.0f;
-        const float pv = v - 1.0f / 1440.0f;
+        const float pu = u - (m_Software ? 0.5f / static_cast<float>(m_Width) : 1.0f / 2560.0f);
+        const float pv = v - (m_Software ? 0.5f / static_cast<float>(m_Height) : 1.0f / 1440.0f);
         const float tu = 1.0f / static_cast<float>(m_Width);
         const float tv = 1.0f / static_cast<float>(m_Height);
         const float lNW = Luma(Sample(pu, pv));
@@ -103,6 +113,9 @@ public:
         };
         const std::array<float, 3> a =
             mix(Sample(u - dx / 6.0f, v - dy / 6.0f), Sample(u + dx / 6.0f, v + dy / 6.0f), 0.5f, 0.5f);
+        if (m_Software) {
+            return {a, 1.0f};
+        }
         const std::array<float, 3> outer =
             mix(Sample(u - dx / 2.0f, v - dy / 2.0f), Sample(u + dx / 2.0f, v + dy / 2.0f), 0.25f, 0.25f);
         const std::array<float, 3> b = mix(a, outer, 0.5f, 1.0f);
@@ -145,11 +158,31 @@ private:
     std::uint32_t m_Width;
     std::uint32_t m_Height;
     const std::vector<float>& m_Rgba;
+    bool m_Software;
+};
+
+struct FxaaTierCase {
+    const char* name;
+    Vyxlib::RenderTier tier;
+    bool software;
+};
+void PrintTo(const FxaaTierCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class FxaaOfTier : public Fxaa, public testing::WithParamInterface<FxaaTierCase> {
+protected:
+    void TearDown() override {
+        Vyxlib::SetRenderTier(Vyxlib::RenderTier::kFull);
+        Fxaa::TearDown();
+    }
 };
 
 // Noise has an edge at almost every texel, so nearly every pixel takes the taps along its own
-// direction: they must be plain bilinear samples at level 0, whatever the anisotropic record says.
-TEST_F(Fxaa, takesBilinearLevelZeroSamplesAlongTheEdgeDirection) {
+// direction: they must be plain bilinear samples at level 0, whatever the anisotropic record says. The
+// software tier's luma of single texels must find the same direction as the full tier's bilinear corners.
+TEST_P(FxaaOfTier, takesBilinearLevelZeroSamplesAlongTheEdgeDirection) {
+    Vyxlib::SetRenderTier(GetParam().tier);
     constexpr std::uint32_t kW = 96;
     constexpr std::uint32_t kH = 54;
     std::vector<float> texels(std::size_t{kW} * kH * 4, 1.0f);
@@ -162,7 +195,7 @@ TEST_F(Fxaa, takesBilinearLevelZeroSamplesAlongTheEdgeDirection) {
     MakeFloatTarget(m_target, kW, kH);
     Vyxlib::GetFxaa().Draw(&m_target, &source, &m_device);
     const std::vector<float> out = ReadFloats(*m_target.m_Image.m_Texture);
-    const FxaaModel model(kW, kH, texels);
+    const FxaaModel model(kW, kH, texels, GetParam().software);
     int compared = 0;
     int wrong = 0;
     for (std::uint32_t y = 0; y < kH; ++y) {
@@ -184,6 +217,13 @@ TEST_F(Fxaa, takesBilinearLevelZeroSamplesAlongTheEdgeDirection) {
     EXPECT_GT(compared, static_cast<int>(kW * kH * 9 / 10));
     EXPECT_EQ(wrong, 0);
 }
+
+const FxaaTierCase kFxaaTierCases[] = {
+    {"fullTierChoosesBetweenTheNearAndFarTaps", Vyxlib::RenderTier::kFull, false},
+    {"softwareTierTakesTheNearTaps", Vyxlib::RenderTier::kSoftware, true},
+};
+INSTANTIATE_TEST_SUITE_P(Tiers, FxaaOfTier, testing::ValuesIn(kFxaaTierCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Fxaa, putsTheSamplerOfSlotZeroBackAndLeavesDepthWritesAndTheStencilAlone) {
     Vyxlib::SetDepthWrite(true);

@@ -4,6 +4,7 @@
 // and both corrections. The full tier keeps its passes and their bytes.
 #include "Source_Dx11/Graphic/ColorCorrect.h"
 #include "Source_Dx11/Graphic/MergedPixelPass.h"
+#include "Source_Dx11/Graphic/RenderTargetSlots.h"
 #include "Source_Dx11/Graphic/RenderTier.h"
 #include "tests/Source_Dx11/Graphic/PostEffectFixture.h"
 
@@ -148,7 +149,9 @@ protected:
         draws = static_cast<std::size_t>(std::count_if(targets.begin(), targets.end(), [](const std::string& t) {
             return t == "buffer0" || t == "buffer1";
         }));
-        return ReadPixels(*GetPostEffectBufferAt(0)->m_Image.m_Texture);
+        // The frame goes on in the buffer the chain left current, bound as the frame's target.
+        EXPECT_EQ(Vyxlib::RenderTargetSlots().m_Color[0].m_Target, GetPostEffectBuffer());
+        return ReadPixels(*GetPostEffectBuffer()->m_Image.m_Texture);
     }
 };
 
@@ -161,8 +164,8 @@ TEST_P(MergedAgainstChain, drawsOncePerFrameAndKeepsThePictureWithinABound) {
     const std::vector<std::uint8_t> full = RunChain(RenderTier::kFull, fullDraws);
     const std::vector<std::uint8_t> soft = RunChain(RenderTier::kSoftware, softDraws);
     EXPECT_EQ(fullDraws, c.fullDraws);
-    // One merged pass; an odd count leaves buffer 1 current, copied back to 0.
-    EXPECT_EQ(softDraws, 2u);
+    // One merged pass, its image left in buffer 1 rather than copied back to 0.
+    EXPECT_EQ(softDraws, 1u);
     ASSERT_EQ(full.size(), soft.size());
     int largest = 0;
     std::size_t differing = 0;
@@ -189,6 +192,34 @@ const ChainCase kChainCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Steps, MergedAgainstChain, testing::ValuesIn(kChainCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// One step alone keeps its own pass in both tiers, so the chain ends in buffer 1: the full tier copies it
+// back into buffer 0, the software tier goes on from buffer 1; the frame's finish gives the same bytes.
+TEST_F(ChainFixture, theSoftwareTierFinishesFromTheBufferTheChainLeftWithTheSameBytes) {
+    SetSteps(false, false, false, true, false);
+    std::vector<std::uint8_t> back[2];
+    std::size_t draws[2] = {};
+    for (const RenderTier tier : {RenderTier::kFull, RenderTier::kSoftware}) {
+        const std::size_t i = tier == RenderTier::kFull ? 0 : 1;
+        Vyxlib::SetRenderTier(tier);
+        BeginScene(0.0f);
+        FillScene();
+        StartTrace();
+        RenderPostEffects(nullptr, false, &m_device);
+        const std::vector<std::string> targets = DrawTargets();
+        Context().SetTrace(nullptr);
+        draws[i] = static_cast<std::size_t>(std::count_if(targets.begin(), targets.end(), [](const std::string& t) {
+            return t == "buffer0" || t == "buffer1";
+        }));
+        EXPECT_EQ(GetPostEffectBuffer(), GetPostEffectBufferAt(static_cast<std::int32_t>(i))) << i;
+        FinishFrameTargets(&m_device);
+        back[i] = ReadPixels(*GetBackBufferTarget()->m_Image.m_Texture);
+    }
+    EXPECT_EQ(draws[0], 2u); // the step and the copy back
+    EXPECT_EQ(draws[1], 1u);
+    ASSERT_FALSE(back[0].empty());
+    EXPECT_EQ(back[0], back[1]);
+}
 
 // The full tier's chain, every per-pixel step and FXAA on, holds the bytes it drew before the software
 // tier merged its steps (FNV-1a of buffer 0 after the chain, recorded on this machine's Mesa llvmpipe
