@@ -15,6 +15,7 @@
 #include "Ui/CommonUiCtrl.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/PadDrivenProgram.h"
+#include "tests/app/PostEffectsOff.h"
 #include "tests/app/ResultShots.h"
 #include "tests/app/RoadPad.h"
 #include "tests/app/SaveReadBack.h"
@@ -170,7 +171,8 @@ TEST_F(BossMissionProgram, theSelectListsTheBossesMissionWhoseBossComesInAloneAn
     EXPECT_EQ(CMissionCtrl::GetInfoStageID(0), sampledata::kBossStage);
     EXPECT_FALSE(Logged("CGameActionScene::SetPhase 8")) << "the mission is still on";
 
-    // The pad fights it (its tentacles first while they guard it) to the mission's clear.
+    // The pad fights it (its tentacles first while they guard it) to the mission's clear. From here no
+    // check reads a pixel's colour: the post effects go off, and the fight's frames draw faster.
     int fightFrames = 0;
     float closest = 1000.0f;
     float bossLife = -1.0f;
@@ -191,6 +193,7 @@ TEST_F(BossMissionProgram, theSelectListsTheBossesMissionWhoseBossComesInAloneAn
             bossLife = standing->GetVitality();
         }
         m_source.SetXInput(0, pad);
+        actiontest::KeepPostEffectsOff();
         Frame();
     }
     ASSERT_TRUE(Logged("CGameActionScene::SetPhase 7"))
@@ -213,6 +216,7 @@ TEST_F(BossMissionProgram, theSelectListsTheBossesMissionWhoseBossComesInAloneAn
             pad.buttons = frame % 2 == 1 ? 0 : (frame % 20 == 0 ? platform::input::kXInputA : platform::input::kXInputB);
         }
         m_source.SetXInput(0, pad);
+        actiontest::KeepPostEffectsOff();
         Frame();
     }
     ASSERT_TRUE(Logged("CTaskResult: saved")) << Log();
