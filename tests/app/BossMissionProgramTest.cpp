@@ -15,10 +15,10 @@
 #include "Ui/CommonUiCtrl.h"
 #include "tests/app/BackBufferReadBack.h"
 #include "tests/app/PadDrivenProgram.h"
+#include "tests/app/PostEffectsOff.h"
 #include "tests/app/ResultShots.h"
 #include "tests/app/RoadPad.h"
 #include "tests/app/SaveReadBack.h"
-#include "tests/support/PacedFrames.h"
 #include "tools/sampledata/SampleEnemies.h"
 #include "tools/sampledata/SampleMissions.h"
 #include "tools/sampledata/SampleStage.h"
@@ -37,7 +37,8 @@ namespace {
 constexpr std::int32_t kSchool2First = 111;
 // The school's book in the select: opened with the school.
 constexpr std::int32_t kSchool2Book = 13456;
-constexpr int kWaitCap = 3000;
+// Frames at 15 a second a wait gives a screen.
+constexpr int kWaitCap = 1000;
 // Frames at 15 a second the pad's fight with the boss may take.
 constexpr int kFightCap = 4000;
 
@@ -103,6 +104,9 @@ TEST_F(BossMissionProgram, theSelectListsTheBossesMissionWhoseBossComesInAloneAn
     struct Stop {
         ~Stop() { AppExit(); }
     } stop;
+    // At 15 frames a second from the hub on: its moves, the stage's load, its intro and the fight run in
+    // game time and take a quarter of the frames.
+    PaceFrames();
     // The hub to the stage: A on the room menu's Missions, the chapter, down to the boss's mission, A and
     // yes. A press a screen is not ready for is dropped.
     std::vector<std::int32_t> listed;
@@ -156,8 +160,8 @@ TEST_F(BossMissionProgram, theSelectListsTheBossesMissionWhoseBossComesInAloneAn
     ASSERT_NE(boss, nullptr) << "the boss comes in\n" << Log();
     EXPECT_EQ(others, 0) << "the boss's stage places no common enemy";
     EXPECT_TRUE(Logged("CEventCtrl: group 3\n")) << "the arena's group event brings the boss's group in";
-    // The boss come in, as the player sees it a moment later (kept with VALKOR_SHOT_DIR set).
-    for (int frame = 0; frame < 30; ++frame) {
+    // The boss come in, as the player sees it half a second later (kept with VALKOR_SHOT_DIR set).
+    for (int frame = 0; frame < 8; ++frame) {
         Frame();
     }
     std::uint32_t width = 0;
@@ -167,9 +171,8 @@ TEST_F(BossMissionProgram, theSelectListsTheBossesMissionWhoseBossComesInAloneAn
     EXPECT_EQ(CMissionCtrl::GetInfoStageID(0), sampledata::kBossStage);
     EXPECT_FALSE(Logged("CGameActionScene::SetPhase 8")) << "the mission is still on";
 
-    // The pad fights it (its tentacles first while they guard it) to the mission's clear, at 15 frames a
-    // second from here, so the fight takes a quarter of the frames.
-    valkor::test::PacedFrames paced;
+    // The pad fights it (its tentacles first while they guard it) to the mission's clear. From here no
+    // check reads a pixel's colour: the post effects go off, and the fight's frames draw faster.
     int fightFrames = 0;
     float closest = 1000.0f;
     float bossLife = -1.0f;
@@ -190,7 +193,8 @@ TEST_F(BossMissionProgram, theSelectListsTheBossesMissionWhoseBossComesInAloneAn
             bossLife = standing->GetVitality();
         }
         m_source.SetXInput(0, pad);
-        paced.Frame();
+        actiontest::KeepPostEffectsOff();
+        Frame();
     }
     ASSERT_TRUE(Logged("CGameActionScene::SetPhase 7"))
         << "the boss fell to the pad and the mission is cleared: the leader came within " << closest
@@ -212,7 +216,8 @@ TEST_F(BossMissionProgram, theSelectListsTheBossesMissionWhoseBossComesInAloneAn
             pad.buttons = frame % 2 == 1 ? 0 : (frame % 20 == 0 ? platform::input::kXInputA : platform::input::kXInputB);
         }
         m_source.SetXInput(0, pad);
-        paced.Frame();
+        actiontest::KeepPostEffectsOff();
+        Frame();
     }
     ASSERT_TRUE(Logged("CTaskResult: saved")) << Log();
     EXPECT_FALSE(shots.Pixels(readback::CResultShots::kResult).empty()) << "the cleared result was drawn";

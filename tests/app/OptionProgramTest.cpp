@@ -1,9 +1,9 @@
 // The option screen on the program with the sample data, headless, through the real frame loop: from
-// the hub's Options the music goes from 100 to 50, the language to French, the shader quality to middle,
+// the hub's Options the music goes from 100 to 80, the language to French, the shader quality to middle,
 // post effects off, vertical sync on and the decide key from K to J, kept; the renderer draws and
 // presents with the new graphics, the scene saves both works and the hub comes back through the reload
 // in French. Started again on the same data folder, the program boots in French and continuing the slot
-// brings the music at half its default, the graphics as kept and J as the decide key.
+// brings the music at 80 of its 100, the graphics as kept and J as the decide key.
 #include "Engine/File/ResManager.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Global/IniFile.h"
@@ -43,33 +43,33 @@ constexpr int kFrameLimit = 1500;
 // one input every few frames.
 std::string OptionScript() {
     std::string script = kNewGameToSchool2;
-    script += "13 100 UP\n13 135 UP\n13 170 A\n";
-    int frame = 240; // once the screen has opened
+    script += "13 60 UP\n13 95 UP\n13 130 A\n";
+    int frame = 200; // once the screen has opened
     const auto at = [&](int gap, const char* input) {
         frame += gap;
         script += "13 " + std::to_string(frame) + " " + input + "\n";
     };
-    for (int k = 0; k < 50; ++k) {
-        at(2, "LEFT"); // music 100 -> 50
+    for (int k = 0; k < 20; ++k) {
+        at(2, "LEFT"); // music 100 -> 80
     }
     for (int k = 0; k < 3; ++k) {
-        at(4, "RB"); // to graphics
+        at(2, "RB"); // to graphics
     }
-    at(4, "DOWN");
-    at(4, "DOWN");
-    at(4, "RIGHT"); // French
-    at(4, "DOWN");
-    at(4, "DOWN");
-    at(4, "RIGHT"); // shader quality: middle
+    at(2, "DOWN");
+    at(2, "DOWN");
+    at(2, "RIGHT"); // French
+    at(2, "DOWN");
+    at(2, "DOWN");
+    at(2, "RIGHT"); // shader quality: middle
     for (int k = 0; k < 3; ++k) {
-        at(4, "DOWN");
+        at(2, "DOWN");
     }
-    at(4, "RIGHT"); // post effects off
-    at(4, "DOWN");
-    at(4, "RIGHT"); // vertical sync on
-    at(4, "RB");    // keys
+    at(2, "RIGHT"); // post effects off
+    at(2, "DOWN");
+    at(2, "RIGHT"); // vertical sync on
+    at(2, "RB");    // keys
     for (int k = 0; k < 6; ++k) {
-        at(4, "UP"); // over the last row to the decide row, 15
+        at(2, "UP"); // over the last row to the decide row, 15
     }
     at(4, "X");
     at(20, "KEY_J"); // after the capture's wait and the prompt's opening
@@ -183,7 +183,7 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
     });
     ASSERT_TRUE(m_program.Logged("CMenuOption: the option screen opened")) << m_program.Timeline();
     ASSERT_TRUE(m_program.Logged("CMenuOption: saved")) << m_program.Timeline();
-    EXPECT_FLOAT_EQ(musicAfterKeep, 0.5f);
+    EXPECT_FLOAT_EQ(musicAfterKeep, 0.8f);
     EXPECT_TRUE(m_program.Logged("CMenuOption: language 1, reload")) << m_program.Timeline();
     EXPECT_TRUE(m_program.Logged("TControl: scene 1 ")) << "the static-data reload";
     EXPECT_EQ(helpAfterReload, "Changez les reglages du jeu.") << "the texts are French after the reload";
@@ -228,7 +228,7 @@ TEST_F(OptionProgram, keptOptionsAreAppliedSavedAndComeBackAfterARestart) {
     EXPECT_TRUE(frenchPackAtBoot) << "the packs were read from the French folder";
     EXPECT_EQ(Vyxlib::GetFontLanguage(), 1);
     ExpectKeptGraphics(inHub, "after the system load");
-    EXPECT_FLOAT_EQ(GetGameWork().volume[0], 0.5f);
+    EXPECT_FLOAT_EQ(GetGameWork().volume[0], 0.8f);
     EXPECT_EQ(GetGameWork().keyAssign[0][15], kDikJ) << "the decide slot";
     EXPECT_TRUE(m_program.Logged("TControl: scene 13 ")) << m_program.Timeline();
     // In a mission the saved keys drive the input: J is the decide key there, K is not.

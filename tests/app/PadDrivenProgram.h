@@ -7,11 +7,13 @@
 #include "platform/os/DebugLog.h"
 #include "tests/app/SampleProgram.h"
 #include "tests/app/SmallScreenConfig.h"
+#include "tests/support/PacedFrames.h"
 #include "tests/support/QuietDisk.h"
 
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 class PadDrivenProgram : public SampleProgram {
@@ -35,9 +37,16 @@ protected:
         return m_log;
     }
     void Frame() {
+        if (m_paced) {
+            m_paced->Frame();
+            return;
+        }
         RunFrame(false);
         valkor::test::FinishStartedSave();
     }
+    // Every frame from here on paced at 15 a second on a steady clock: what runs in game time (loads,
+    // menus' moves, blends) takes a quarter of the frames, alike on a busy machine and a quiet one.
+    void PaceFrames() { m_paced.emplace(); }
     // `frames` frames with `buttons` down, then one with them up.
     void Hold(std::uint16_t buttons, int frames = 1) {
         platform::input::XInputState state;
@@ -82,4 +91,5 @@ protected:
     std::mutex m_lock;
     std::string m_log;
     platform::os::ScopedDebugSink m_sink;
+    std::optional<valkor::test::PacedFrames> m_paced;
 };

@@ -11,6 +11,7 @@
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Task/Control.h"
+#include "tests/app/PostEffectsOff.h"
 #include "tests/app/RoadPad.h"
 #include "tests/app/SaveReadBack.h"
 #include "tests/app/SmallScreenConfig.h"
@@ -42,10 +43,10 @@ constexpr const char* kScriptName = "win_mission111.txt";
 // The hub's last press after the result: the one that opens the chapter.
 constexpr int kLastHubPress = 110;
 
-// The road's program on the smallest screen (the software rasteriser draws the stage's post effects four
-// times faster). Every frame is the same game time in every run: on the test's steady clock when the
-// test plays the pad itself (`steady`), else on the one the script's rate runs, while the test's own
-// keeps up with real time.
+// The road's program on the smallest screen with the post effects off: no check reads a pixel, and the
+// software rasteriser draws its hub and stage frames faster. Every frame is the same game time in every
+// run: on the test's steady clock when the test plays the pad itself (`steady`), else on the one the
+// script's rate runs, while the test's own keeps up with real time.
 struct ScriptRoad {
     explicit ScriptRoad(bool steady) {
         program.SetFrameRateIndex(valkor::test::kFifteenPerSecond);
@@ -58,6 +59,7 @@ struct ScriptRoad {
     template <class Between> bool Run(const std::string& script, Between between) {
         bool back = false;
         program.Run(script, [&](int step) {
+            actiontest::KeepPostEffectsOff();
             between(step);
             if (resultAt == std::string::npos) {
                 resultAt = program.Find("TControl: scene 16 ");

@@ -375,14 +375,15 @@ protected:
         return platform::kit::SoundPlaybackGetAisac(CriLib::CSound::GetKitPlayback(handle),
                                                     CriLib::CSound::kLoopAisacControl);
     }
-    // Frames until the loop's control reaches `level`, each frame's value kept in `seen`.
+    // Frames until the loop's control reaches `level`, each frame's value kept in `seen`; three times
+    // the blend's five seconds of game time at 15 frames a second.
     bool BlendTo(SoundHandle loop, float level, std::vector<float>* seen) {
         return RunUntil(
             [&] {
                 seen->push_back(Control(loop));
                 return seen->back() >= level - 1e-4f;
             },
-            900);
+            225);
     }
 };
 
@@ -400,13 +401,15 @@ TEST_F(BossLoopProgram, theBossLoopBlendsAsTheBossPassesItsPhases) {
     EXPECT_FLOAT_EQ(Control(loop), 0.0f);
 
     // Between frames, while both workers wait: a loss that takes the boss's life past its first phase's
-    // 60 %.
+    // 60 %. The blends run in game time, so from here the frames are paced.
     boss->AddVitality(-boss->GetMaxVitality() * 0.5f);
+    PaceFrames();
     std::vector<float> first;
     ASSERT_TRUE(BlendTo(loop, 0.5f, &first)) << Control(loop) << " in phase " << GetStageBossPhase();
     EXPECT_TRUE(std::is_sorted(first.begin(), first.end()));
     EXPECT_GT(first.size(), 3u) << "blended over frames";
-    for (int n = 0; n < 30; ++n) {
+    // Half a second of game time.
+    for (int n = 0; n < 8; ++n) {
         Frame();
     }
     EXPECT_NEAR(Control(loop), 0.5f, 1e-4f) << "held";

@@ -12,6 +12,7 @@
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Task/Control.h"
 #include "Ui/CommonUiCtrl.h"
+#include "tests/app/PostEffectsOff.h"
 #include "tests/app/ResultShots.h"
 #include "tests/app/RoadPad.h"
 #include "tests/app/SaveReadBack.h"
@@ -56,8 +57,9 @@ std::map<std::string, std::vector<std::uint8_t>> SavedFiles(const std::filesyste
 constexpr std::int32_t kMission = 111;
 constexpr const char* kHashLine = "CGameActionScene: frame ";
 
-// The road's program on the smallest screen (the software rasteriser draws the stage's post effects four
-// times faster) and a steady clock, so every frame is the same game time in every run.
+// The road's program on the smallest screen with the post effects off (no check reads a pixel's colour,
+// and the software rasteriser draws its hub and stage frames faster) and a steady clock, so every frame
+// is the same game time in every run.
 struct RoadRun {
     RoadRun() {
         program.SetFrameRateIndex(kFifteenPerSecond);
@@ -77,6 +79,7 @@ struct RoadRun {
         std::set<const CActCharacter*> standing;
         int introAt = -1;
         return program.Run("", [&](int step) {
+            actiontest::KeepPostEffectsOff();
             const bool onStage = program.Logged("TControl: scene 12 ") && !program.Logged("TControl: scene 16 ");
             if (introAt < 0 && program.Logged("CGameActionScene::SetPhase 0")) {
                 introAt = step;
