@@ -196,9 +196,11 @@ std::size_t DarkInFace(const std::vector<std::uint8_t>& rgba, std::uint32_t widt
     return static_cast<std::size_t>(std::count_if(values.begin(), values.end(), [&](std::uint8_t v) { return v + 25 < median; }));
 }
 
-// Off until the face's mouth follows its jaw on screen: the jaw joint turns while he talks, but no pixel
-// of the face moves (on the steady clock every run reads the same sixteen frames; the earlier passes were
-// the script's light change falling inside them on a loaded machine).
+// Off until the outline pass keeps to a rim: its hull is pushed out by the shading vector's x (0.4, or
+// the cast's draw parameter) in world units, and along the sample's forward-facing normals that puts a
+// flat copy of each character 0.4 m in front of it, over the face and its mouth. With a hull of a
+// hundredth the mouth shows at the jaw's widest frames (on the steady clock every run reads the same
+// sixteen frames).
 TEST_F(StoryScenesProgram, DISABLED_theSeniorsJawTurnsAndHisFaceChangesOnScreenWhileHeTalks) {
     std::string script = kNewGameToSchool0;
     for (int i = 0; i < 3; ++i) {

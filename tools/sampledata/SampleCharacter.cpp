@@ -213,16 +213,23 @@ datakit::Gex2ModelDesc Face() {
     for (const char* name : {"eye_R", "eye_L", "jaw"}) {
         model.joints.push_back({name, {0.0f, 0.1f, 0.1f}, 4, 0});
     }
+    // The head stands just outside the body's own head box (half 0.12 up to 1.9), which hides it
+    // otherwise.
+    constexpr float kFaceHalf = 0.125f;
     datakit::Gex2MeshDesc head;
-    AddBox(model, head, 1.75f - kHeadHeight, 1.95f - kHeadHeight, 0.1f, 1, 2, 255);
+    AddBox(model, head, 1.75f - kHeadHeight, 1.95f - kHeadHeight, kFaceHalf, 1, 2, 255);
     // The eyes: a thin band round the head, which the blink hides.
     datakit::Gex2MeshDesc eyes;
-    AddBox(model, eyes, 1.86f - kHeadHeight, 1.89f - kHeadHeight, 0.102f, 1, 2, 255);
-    // The mouth: a bar of the pack's second image just inside the front of the head, skinned to "jaw"
-    // alone (palette 1); talking swings it out below the eyes.
+    AddBox(model, eyes, 1.86f - kHeadHeight, 1.89f - kHeadHeight, kFaceHalf + 0.002f, 1, 2, 255);
+    // The mouth: a dark bar just inside the front of the head, skinned to "jaw" alone (palette 1);
+    // talking swings it out below the eyes.
     datakit::Gex2MeshDesc mouth;
-    AddBoxAt(model, mouth, {0.0f, 0.095f, 1.0f, 0.0f, 0.04f, 0.004f}, 1.77f - kHeadHeight, 1.80f - kHeadHeight, 0, 0,
-             255);
+    const std::size_t mouthFirst = model.vertices.size();
+    AddBoxAt(model, mouth, {0.0f, kFaceHalf - 0.005f, 1.0f, 0.0f, 0.04f, 0.004f}, 1.77f - kHeadHeight,
+             1.80f - kHeadHeight, 0, 0, 255);
+    for (std::size_t v = mouthFirst; v < model.vertices.size(); ++v) {
+        model.vertices[v].color = {0.2f, 0.05f, 0.05f, 1.0f};
+    }
     model.meshes = {head, eyes, mouth};
     model.palettes = {{{2, 3, 4}}, {{7, 4, 4}}};
     model.textureRefs = {{0, 0}, {1, 0}};
