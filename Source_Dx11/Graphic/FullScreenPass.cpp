@@ -74,13 +74,17 @@ void ReleaseScreenQuad() {
     QuadIndices().reset();
 }
 
-void BeginFullScreenPass(std::uint32_t vertexTag, std::uint32_t pixelTag, CRenderDevice* device) {
+void ApplyFullScreenPassState(CRenderDevice* device) {
     Vyxlib::SetBlendEnable(false);
     Vyxlib::SetDepthEnable(false);
     Vyxlib::SetDepthWrite(false);
     SetStencilEnable(false);
     Vyxlib::SetCullMode(0);
     Vyxlib::ApplyRenderState(*device);
+}
+
+void BeginFullScreenPass(std::uint32_t vertexTag, std::uint32_t pixelTag, CRenderDevice* device) {
+    ApplyFullScreenPassState(device);
     SetVsShader(vertexTag, 0, *device);
     SetPsShader(pixelTag, 0, *device);
 }

@@ -24,6 +24,8 @@ void RenderCopyTexture(void* ignored, Vyxlib::CTextureBase* texture, Vyxlib::CRe
 void DrawScreenQuad(Vyxlib::CRenderDevice* device);
 // The full-screen pass state: no blending, depth or stencil, no culling, and the two shaders.
 void BeginFullScreenPass(std::uint32_t vertexTag, std::uint32_t pixelTag, Vyxlib::CRenderDevice* device);
+// The same state without the shaders, applied.
+void ApplyFullScreenPassState(Vyxlib::CRenderDevice* device);
 // The source at pixel-shader slot 0 (nothing bound for null) with sampler record 0, the strip and the
 // quad; then slot 0 is emptied.
 void DrawFullScreenPass(Vyxlib::sTextureImage* source, Vyxlib::CRenderDevice* device);

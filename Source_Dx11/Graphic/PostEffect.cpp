@@ -351,6 +351,10 @@ void RenderPostEffects(void*, bool final, CRenderDevice* device) {
     if (s.m_Active == 0) {
         return;
     }
+    // The scene's state goes before any pass: the game's appended passes keep the cull index they find,
+    // and what is drawn over the image after a chain that ran no pass applies it too; a flipped
+    // outline's winding with back faces culled drops their quads.
+    ApplyFullScreenPassState(device);
     const Vyxlib::PostEffectSwitches& on = Vyxlib::GetDrawRenderSettings().m_Switch;
     sTextureImage* src = s.m_Texture[static_cast<std::size_t>(s.m_Index)].m_Image;
     const int k = (on.m_VelocityBlurEnable != 0 ? 2 : 0) + (on.m_DofEnable != 0 ? 1 : 0) +

@@ -46,9 +46,6 @@ void SyncScreenOptions() {
     if (!g_draw.postEffects) {
         PostEffectSwitches& on = GetDrawRenderSettings().m_Switch;
         SwitchPassesOff(on);
-        // A chain that runs no pass at all leaves the hub's room black; its linear-depth pass, the
-        // cheapest, keeps the scene's image.
-        on.m_LinearDepthRequest = 1;
     }
     // The present runs on the main thread too, after this walk.
     if (g_draw.vsync >= 0) {

@@ -139,8 +139,8 @@ bool IsOutlineGrey(const std::uint8_t* rgb) {
 }
 
 // The characters stand still and the flag swings through whole loops, so a frame without the outline
-// pass differs from one with it by what the pass draws: the outline colour over each of the five
-// characters.
+// pass differs from one with it by what the pass draws: a rim in the outline colour round each of the
+// five characters (the hull grows along the normals; the body stays in front of it).
 TEST_F(HubRoomFrames, theOutlinePassPaintsEachCharacterInTheOutlineColour) {
     ASSERT_EQ(AppInit(), 0);
     ASSERT_TRUE(RunUntilDrawn(5));
@@ -195,11 +195,14 @@ TEST_F(HubRoomFrames, theOutlinePassPaintsEachCharacterInTheOutlineColour) {
             onCharacter[c] += x >= columns[c][0] && x <= columns[c][1] ? 1 : 0;
         }
     }
-    EXPECT_GT(changed, with.size() / 4 / 200) << "the outline pass draws";
-    EXPECT_GT(grey * 5, changed * 4) << grey << " of " << changed << " changed pixels in the outline colour";
+    EXPECT_GT(changed, with.size() / 4 / 1000) << "the outline pass draws";
+    // The rest are the rim's neighbours, which the room's glare and depth of field spread it over.
+    EXPECT_GT(grey * 3, changed) << grey << " of " << changed << " changed pixels in the outline colour";
     for (std::size_t c = 0; c < onCharacter.size(); ++c) {
-        EXPECT_GT(onCharacter[c], 200u) << "character " << c;
+        EXPECT_GT(onCharacter[c], 60u) << "character " << c;
     }
+    // A rim, not a second body over the first: far fewer pixels than the characters cover.
+    EXPECT_LT(changed, with.size() / 4 / 100) << "the outline covers the characters";
     AppExit();
 }
 

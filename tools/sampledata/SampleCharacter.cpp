@@ -14,6 +14,7 @@
 #include "tools/datakit/TexturePackWriter.h"
 #include "tools/datakit/WoxWriter.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -88,13 +89,13 @@ std::vector<datakit::Gex2JointDesc> HeadSkeleton(std::size_t count) {
     return joints;
 }
 
-datakit::Gex2VertexDesc Vertex(float x, float y, float z, std::uint8_t joint, std::uint8_t second = 0,
-                               std::uint8_t secondWeight = 0) {
+datakit::Gex2VertexDesc Vertex(float x, float y, float z, const std::array<float, 3>& normal, std::uint8_t joint,
+                               std::uint8_t second = 0, std::uint8_t secondWeight = 0) {
     datakit::Gex2VertexDesc v;
     v.position = {x, y, z};
     v.weights = {static_cast<std::uint8_t>(255 - secondWeight), secondWeight, 0, 0};
     v.joints = {joint, second, 0, 0};
-    v.normal = {0.0f, 0.0f, 1.0f};
+    v.normal = normal;
     v.uv[0] = {x + 0.5f, 1.0f - y * 0.5f};
     return v;
 }
@@ -116,12 +117,22 @@ void AddBoxAt(datakit::Gex2ModelDesc& model, datakit::Gex2MeshDesc& mesh, const 
         const float x = f.cx + u * f.ax + w * f.az;
         const float z = f.cz - u * f.az + w * f.ax;
         const bool top = (corner & 4) != 0;
-        model.vertices.push_back(top ? Vertex(x, y1, z, low, high, topWeight) : Vertex(x, y0, z, low));
+        // A corner shared by three faces points out along their mean: the outline's hull grows round
+        // the box instead of sliding off it.
+        const float su = (corner & 1) != 0 ? 1.0f : -1.0f;
+        const float sw = (corner & 2) != 0 ? 1.0f : -1.0f;
+        const float sy = top ? 1.0f : -1.0f;
+        const float kInvRoot3 = 0.57735027f;
+        const std::array<float, 3> n{(su * f.ax + sw * f.az) * kInvRoot3, sy * kInvRoot3,
+                                     (sw * f.ax - su * f.az) * kInvRoot3};
+        model.vertices.push_back(top ? Vertex(x, y1, z, n, low, high, topWeight) : Vertex(x, y0, z, n, low));
     }
     static constexpr std::uint32_t kFaces[][4] = {{0, 1, 5, 4}, {1, 3, 7, 5}, {3, 2, 6, 7},
                                                   {2, 0, 4, 6}, {4, 5, 7, 6}, {2, 3, 1, 0}};
+    // Each face's corners run counter-clockwise seen from outside through the game's cameras: its front,
+    // which the lit pass keeps and the outline's flipped pass culls, leaving the hull's far side behind.
     for (const auto& face : kFaces) {
-        for (const std::uint32_t i : {face[0], face[1], face[2], face[0], face[2], face[3]}) {
+        for (const std::uint32_t i : {face[0], face[2], face[1], face[0], face[3], face[2]}) {
             mesh.indices.push_back(base + i);
         }
     }

@@ -1,5 +1,6 @@
 // The post-effect chain's ping-pong between the buffer pair, the linear-depth test, the switches that
 // turn passes on and off, and the letterboxed finish of the frame.
+#include "Source_Dx11/Graphic/2D.h"
 #include "Source_Dx11/Graphic/DeviceDx11.h"
 #include "Source_Dx11/Graphic/DirextX11Window.h"
 #include "Source_Dx11/Graphic/RenderTargetSlots.h"
@@ -77,6 +78,98 @@ const PingPongCase kPingPong[] = {
     {"twoPassesFinal", true, true, true, {"buffer1", "buffer0", "result"}, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Chain, PingPong, testing::ValuesIn(kPingPong),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Stands in for the game's appended passes, which keep the cull index they find: a copy into the other
+// buffer.
+class CullKeepingAppendedEffect : public Vyxlib::IAppendPostEffect {
+public:
+    explicit CullKeepingAppendedEffect(Vyxlib::CRenderDevice* device) : m_device(device) {}
+    void Draw() override {
+        Vyxlib::CColorRenderTarget* src = GetPostEffectBuffer();
+        SetPostEffectIndex(GetPostEffectIndex() ^ 1);
+        GetPostEffectBuffer()->Begin(m_device);
+        Vyxlib::SetDepthEnable(false);
+        Vyxlib::ApplyRenderState(*m_device);
+        SetVsShader(MakeShaderTag("PE00"), 0, *m_device);
+        SetPsShader(MakeShaderTag("CP00"), 0, *m_device);
+        DrawFullScreenPass(src->GetTexture(), m_device);
+        GetPostEffectBuffer()->End(m_device);
+    }
+
+private:
+    Vyxlib::CRenderDevice* m_device;
+};
+
+// The scene leaves some faces culled: the back ones with the winding flipped (as an outline pass does)
+// or the front ones (as printed 3-D text does). The chain's passes and what is drawn over its image
+// (menus, a room's pictures) apply the cached state as they find it, so the chain must not hand the
+// scene's on, whether or not a pass of its own ran.
+struct AfterTheChainCase {
+    const char* name;
+    bool toneMap;
+    bool appended;
+    std::uint32_t cull;
+    std::uint32_t frontFace;
+};
+void PrintTo(const AfterTheChainCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AfterTheChain : public PostEffectFixture, public testing::WithParamInterface<AfterTheChainCase> {};
+
+TEST_P(AfterTheChain, theSceneAndAQuadDrawnAfterTheChainShowWhateverStateTheSceneLeft) {
+    const AfterTheChainCase& c = GetParam();
+    AllSwitchesOff();
+    SetToneMapEnable(c.toneMap);
+    CullKeepingAppendedEffect appended(&m_device);
+    if (c.appended) {
+        SetAppendedPostEffect(&appended);
+    }
+    Vyxlib::SyncRenderSettings();
+    Vyxlib::ResetRenderStates();
+    BeginPostEffectFrame(&m_device);
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    Context().ClearRenderTargetView(GetPostEffectBufferAt(0)->m_Views.m_View.get(), red);
+    Vyxlib::SetDepthEnable(false);
+    Vyxlib::SetFrontFace(c.frontFace);
+    Vyxlib::SetCullMode(c.cull);
+    Vyxlib::ApplyRenderState(m_device);
+    RenderPostEffects(nullptr, false, &m_device);
+    ClearAppendedPostEffect();
+    Vyxlib::SetRenderTargetCount(1);
+    Vyxlib::SetRenderTarget(0, GetPostEffectBuffer());
+    Vyxlib::ApplyRenderTargets(&m_device);
+    // Green over the left half, wound as the 2-D draws its quads.
+    std::array<Vyxlib::C2DVertexColor, 4> quad{};
+    const float corners[4][2] = {{-1.0f, 1.0f}, {-1.0f, -1.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}};
+    for (std::size_t i = 0; i < quad.size(); ++i) {
+        quad[i] = {corners[i][0], corners[i][1], 0.5f, 0.0f, 1.0f, 0.0f, 1.0f};
+    }
+    Vyxlib::C2D::RenderQuad(1, quad.data(), &m_device, MakeShaderTag("2d00"));
+    FinishFrameTargets(&m_device);
+    gpu::Texture2D& back = *GetBackBufferTarget()->m_Image.m_Texture;
+    const std::uint32_t width = back.Desc().width;
+    const std::vector<std::uint8_t> pixels = ReadPixels(back);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        // The tone map leaves a red scene some other red: only its channels' order is checked.
+        const bool left = i / 4 % width < width / 2;
+        const bool isGreen = pixels[i] == 0 && pixels[i + 1] == 255 && pixels[i + 2] == 0;
+        const bool isRed = pixels[i] > 100 && pixels[i + 1] < 50 && pixels[i + 2] < 50;
+        wrong += (left ? isGreen : isRed) ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0u) << "of " << pixels.size() / 4;
+}
+
+const AfterTheChainCase kAfterTheChain[] = {
+    {"noPassBackCulledFlipped", false, false, 2, 1},
+    {"noPassFrontCulled", false, false, 1, 0},
+    {"onePassBackCulledFlipped", true, false, 2, 1},
+    {"appendedOnlyBackCulledFlipped", false, true, 2, 1},
+    {"appendedOnlyFrontCulled", false, true, 1, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Chain, AfterTheChain, testing::ValuesIn(kAfterTheChain),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PostEffectFixture, theChainDrawsNothingBeforeTheFrameBegins) {

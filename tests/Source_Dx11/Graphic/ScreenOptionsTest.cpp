@@ -47,7 +47,7 @@ TEST_F(ScreenOptionsTest, postEffectsOffRunNoPassOfTheChainButKeepTheScenesFilte
     }
     EXPECT_EQ(drawn.m_DisplayFilterEnable, 1) << "the scenes fade through it";
     EXPECT_EQ(drawn.m_LensFlareEnable, 1);
-    EXPECT_EQ(drawn.m_LinearDepthRequest, 1) << "the chain keeps one pass";
+    EXPECT_EQ(drawn.m_LinearDepthRequest, 0) << "the scene's own request";
     EXPECT_EQ(game.m_FxaaEnable, 1) << "the game's settings stand";
     EXPECT_EQ(game.m_LinearDepthRequest, 0);
     // Switched on again, the next walk hands the scene's switches over whole.
