@@ -196,12 +196,7 @@ std::size_t DarkInFace(const std::vector<std::uint8_t>& rgba, std::uint32_t widt
     return static_cast<std::size_t>(std::count_if(values.begin(), values.end(), [&](std::uint8_t v) { return v + 25 < median; }));
 }
 
-// Off until the outline pass keeps to a rim: its hull is pushed out by the shading vector's x (0.4, or
-// the cast's draw parameter) in world units, and along the sample's forward-facing normals that puts a
-// flat copy of each character 0.4 m in front of it, over the face and its mouth. With a hull of a
-// hundredth the mouth shows at the jaw's widest frames (on the steady clock every run reads the same
-// sixteen frames).
-TEST_F(StoryScenesProgram, DISABLED_theSeniorsJawTurnsAndHisFaceChangesOnScreenWhileHeTalks) {
+TEST_F(StoryScenesProgram, theSeniorsJawTurnsAndHisFaceChangesOnScreenWhileHeTalks) {
     std::string script = kNewGameToSchool0;
     for (int i = 0; i < 3; ++i) {
         script += "15 " + std::to_string(70 + i * 20) + " A\n";
