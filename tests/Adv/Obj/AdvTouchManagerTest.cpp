@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,42 @@ TEST_F(AdvTouchManagerTest, theSphereMovesSlidesAndSettlesUnderTheCeiling) {
             EXPECT_EQ(contact.t, 0.0f) << "no contact: a cleared record";
         }
     }
+}
+
+// A round room of 64 walls (radius 10 at the corners) facing in, on a floor 24 wide.
+Bytes RingFile() {
+    constexpr int kSides = 64;
+    constexpr float kR = 10.0f;
+    CollisionMesh floor;
+    floor.materials = {{"g_stone", 1}};
+    floor.parts = {{{Quad(floor, {{-12, 0, -12}, {-12, 0, 12}, {12, 0, 12}, {12, 0, -12}})}}};
+    CollisionMesh ring;
+    ring.materials = {{"w_stone", 2}};
+    datakit::CollisionPart part;
+    for (int i = 0; i < kSides; ++i) {
+        const float a0 = 2.0f * 3.14159265f * static_cast<float>(i) / kSides;
+        const float a1 = 2.0f * 3.14159265f * static_cast<float>(i + 1) / kSides;
+        const float x0 = kR * std::cos(a0), z0 = kR * std::sin(a0);
+        const float x1 = kR * std::cos(a1), z1 = kR * std::sin(a1);
+        part.objects.push_back(Quad(ring, {{x0, 0, z0}, {x1, 0, z1}, {x1, 3, z1}, {x0, 3, z0}}));
+    }
+    ring.parts = {part};
+    return datakit::TouchTableFile({{"touch_yuka", datakit::CollisionBlock(floor, {true, 10.0f})},
+                                    {"touch_kabe", datakit::CollisionBlock(ring, {true, 10.0f})}});
+}
+
+TEST_F(AdvTouchManagerTest, aSweepAlongACurvedWallStopsAfterItsThirdSlide) {
+    Build(RingFile());
+    ASSERT_TRUE(CAdvTouchManager::Create(0));
+    // Along the inside of the ring from its lowest corner: each wall met turns the motion a 64th of a
+    // turn and keeps most of it. Free of the limit on slides it would go eleven walls round; with it, six.
+    Vector4 out;
+    CAdvTouchManager::SweepMove(&out, P(20, 0, -9.4f), P(0, 0, -9.4f), 0.5f, nullptr);
+    const float turned = std::atan2(out.z, out.x) + 3.14159265f / 2.0f;
+    constexpr float kWall = 2.0f * 3.14159265f / 64.0f;
+    EXPECT_GT(turned, 3.0f * kWall);
+    EXPECT_LT(turned, 8.0f * kWall) << "slid on past the third slide";
+    EXPECT_LT(std::hypot(out.x, out.z), 10.0f * std::cos(kWall / 2.0f)) << "inside the ring";
 }
 
 TEST_F(AdvTouchManagerTest, theSampleFieldZeroKeepsTheSphereInsideItsWalls) {
