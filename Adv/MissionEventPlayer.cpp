@@ -290,6 +290,12 @@ void CMissionEventPlayer::SetCharaUpdate(std::int32_t chara, bool on) {
     }
 }
 
+void CMissionEventPlayer::AddLiveEnemy() {
+    if (m_stage != nullptr) {
+        m_stage->Work().enemyCtrl.AddEventLiveEnemy();
+    }
+}
+
 void CMissionEventPlayer::HideCharaParts(std::int32_t chara) {
     if (CActCharacter* c = FindChara(chara)) {
         c->SetVisible(false);

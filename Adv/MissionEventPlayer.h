@@ -54,7 +54,7 @@ private:
                          std::int32_t coreMotion) override;
     void ReturnToAction(std::int32_t chara) override;
     void SetCharaUpdate(std::int32_t chara, bool on) override;
-    void AddLiveEnemy() override {}
+    void AddLiveEnemy() override;
     void RebindBrainTarget(std::int32_t) override {}
     void HideCharaParts(std::int32_t chara) override;
     void RequestEventCamera(const MissionEventCamera&) override { m_eventCamera = true; }

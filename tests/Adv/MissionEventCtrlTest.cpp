@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -187,9 +188,11 @@ protected:
         stage.files[kEventCommandFile] = datakit::MissionEventCommandFile({commands});
         Start();
     }
-    void Start() {
+    // `friendFlags`: the friend's cast flags as the trigger found them.
+    void Start(std::uint32_t friendFlags = 0) {
         ctrl.SetData();
         MissionEventStart start;
+        start.cast[1].flags = friendFlags;
         start.eventId = 0;
         start.musicId = 77;
         start.pos[0] = 100.0f;
@@ -392,6 +395,26 @@ TEST_F(MissionEvent, theEndGivesControlBackAndStopsTheKeptEffects) {
     EXPECT_EQ(ctrl.GetFlags() & (CMissionEventCtrl::kMusicTaken | CMissionEventCtrl::kLoopSound),
               CMissionEventCtrl::kMusicTaken | CMissionEventCtrl::kLoopSound);
     EXPECT_EQ(ctrl.GetMusic(), 50);
+}
+
+TEST_F(MissionEvent, showingAFlaggedMemberCountsOneLiveEnemy) {
+    const struct {
+        std::uint32_t flags;
+        bool shown;
+        int live;
+    } rows[] = {{1, true, 1}, {0, true, 0}, {1, false, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "flags " << row.flags << " shown " << row.shown);
+        stage.calls.clear();
+        stage.files[kEventCommandFile] = datakit::MissionEventCommandFile(
+            {{ev::Cast(kPlayer, {kFriend, -1, -1}), ev::Show(0, kFriend, row.shown)}});
+        Start(row.flags);
+        RunToEnd();
+        EXPECT_EQ(std::count_if(stage.calls.begin(), stage.calls.end(),
+                                [](const std::string& c) { return c.find("live+1") != std::string::npos; }),
+                  row.live);
+        EXPECT_EQ(FrameOf("live+1"), row.live == 0 ? -1 : FrameOf("update 7 on")) << "with the show itself";
+    }
 }
 
 TEST_F(MissionEvent, anEventWithoutCommandsEndsAtOnce) {

@@ -207,6 +207,7 @@ TEST_F(EventStageProgram, walkingIntoTheEventAreaPlaysTheEventAndPlayResumes) {
     m_source.SetXInput(0, {});
     ASSERT_TRUE(started) << Log();
     EXPECT_TRUE(Logged("CMissionEventPlayer: event 0 starts")) << Log();
+    EXPECT_EQ(CEnemyCtrl::GetInstance()->GetEventLiveCount(), 0);
     EXPECT_EQ(PadState(*player), kPadStateEvent);
     Vector4 at{};
     leader->GetPos(&at);
@@ -232,6 +233,7 @@ TEST_F(EventStageProgram, walkingIntoTheEventAreaPlaysTheEventAndPlayResumes) {
     // A reads both lines; the event ends and the stage takes its end.
     ASSERT_TRUE(PressUntil(platform::input::kXInputA, [&] { return !ctrl.IsRunning(); })) << Log();
     EXPECT_FALSE(rival->IsEventMode()) << "motion 0 gave the body back to its actions";
+    EXPECT_EQ(CEnemyCtrl::GetInstance()->GetEventLiveCount(), 1) << "the rival the event showed is a live enemy";
     ASSERT_TRUE(RunUntil([&] { return Logged("CMissionEventPlayer: the event finished: play resumes"); })) << Log();
     EXPECT_EQ(PadState(*player), padBefore) << "the pad is the player's again";
 

@@ -28,6 +28,8 @@ datakit::Bytes EventCommands() {
         ev::Motion(rival, 1),
         ev::Effect(true, me, "com_spark", false, 0, true, {0.0f, 1.0f, 0.0f}),
         ev::Show(1, me, true),
+        // The rival is a placed enemy: shown by the event, it counts as a live one.
+        ev::Show(0, rival, true),
         ev::GroupEnd(),
         ev::Talk(static_cast<std::uint16_t>(me), 1),
         ev::Screen(0, 20.0f),

@@ -158,6 +158,7 @@ void CEnemyCtrl::Init() {
     }
     m_SearchCount = 0;
     m_Num = m_OtherTeamNum = m_PlayableNum = m_RideNum = m_BossNum = 0;
+    m_EventLiveCount.store(0, std::memory_order_relaxed);
     std::fill(std::begin(m_Pools), std::end(m_Pools), nullptr);
     std::fill(std::begin(m_PoolCount), std::end(m_PoolCount), 0);
     m_PlayerLink = 0;

@@ -425,6 +425,9 @@ public:
     // Every started build has ended.
     bool IsAnimInfoBuilt() const;
     std::int32_t GetLivePlayableNum() const { return m_LivePlayableNum; }
+    // Enemies a story event brought on: one per flagged cast member it showed. Any thread.
+    void AddEventLiveEnemy() { m_EventLiveCount.fetch_add(1, std::memory_order_relaxed); }
+    std::int32_t GetEventLiveCount() const { return m_EventLiveCount.load(std::memory_order_relaxed); }
 
     // IBrainCtrl: the brains' names for the queries above.
     bool IsControlEnabled() const override { return IsCharaControlEnable(); }
@@ -507,6 +510,7 @@ protected:
     PlacementRecord m_AppearPlacement{};
     CActPlayable* m_LivePlayables[kEnemyPlayableNum] = {};
     std::int32_t m_LivePlayableNum = 0;
+    std::atomic<std::int32_t> m_EventLiveCount{0};
     CActCharacter* m_pBoss = nullptr;
 
     static void PhysicsJob(void* argument, std::int32_t item);
