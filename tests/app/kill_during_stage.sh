@@ -1,39 +1,17 @@
 #!/usr/bin/env bash
-# Kills the program with SIGKILL on mission 111's stage, at a random moment of its load's or its play's
-# first seconds (KILL_DELAY_MS: that many ms after the stage's start), after the losing pad script has taken a new game of school 2
-# through the hub's mission select. Nothing is saved while a stage plays, so the save folder after the
-# kill is byte for byte what it was when the stage started: the new game's game save and the system save
-# whole, no temporary left beside them. The next start finds the game save and refuses none.
+# Kills the program with SIGKILL on mission 111's stage, at a random moment of the first seconds of its
+# load or of its play (KILL_DELAY_MS: that many ms after the stage's start), after the losing pad script
+# has taken a new game of school 2 through the hub's mission select. Nothing is saved while a stage
+# plays, so the save folder after the kill is byte for byte what it was when the stage started: the new
+# game's game save and the system save whole, no temporary left beside them. The next start finds the
+# game save and refuses none.
 set -u
 program=$1
 sampledata=$2
 script=$3
-work=$(mktemp -d)
-trap 'kill -KILL "${pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
-
-"$sampledata" "$work/sample" || { echo "sampledata failed"; exit 1; }
-folder="$work/data/Valkor Quilax Vorne OvDarel"
-mkdir -p "$folder"
+source "$(dirname "${BASH_SOURCE[0]}")/program_home.sh"
 # The smallest screen: the software rasteriser draws the stage four times faster.
-printf '[version_param]\nversion_number=100\n[screen_param]\nscreen_type=0\nscreen_size=0\n' > "$folder/config.ini"
-
-start() { # log-file [variable=value ...]
-    local log=$1
-    shift
-    ( trap - INT; cd "$work/sample" && exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VALKOR_LOG=1 \
-        XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work" ASAN_OPTIONS=detect_leaks=0 "$@" "$program" ) 2>"$log" &
-    pid=$!
-}
-
-wait_for() { # log-file pattern seconds
-    local tries=$(($3 * 20))
-    for _ in $(seq 1 "$tries"); do
-        grep -q "$2" "$1" && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.05
-    done
-    return 1
-}
+program_home "$sampledata" 0
 
 log="$work/stage.log"
 start "$log" VALKOR_PAD_SCRIPT="$script"
