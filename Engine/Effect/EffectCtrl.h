@@ -10,6 +10,7 @@
 #include "Source_Dx11/System/Mutex.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -195,7 +196,8 @@ private:
     Vyxlib::CMutex m_lock;
     std::array<CEffect*, kMaxEffects> m_live{};     // under m_lock; the sync walk compacts
     std::array<EffectHandle, kMaxEffects> m_handles{};
-    std::int32_t m_liveCount = 0;
+    // Changed under m_lock, read without it by any thread's room check before a start.
+    std::atomic<std::int32_t> m_liveCount{0};
     std::array<CEffect*, kMaxEffects> m_drawList{}; // sorted in the sync walk, read by the render worker
     std::int32_t m_drawCount = 0;
     std::array<CEffect*, kMaxEffects> m_screenList{}; // screen-position effects, sorted with the list

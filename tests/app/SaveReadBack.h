@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace readback {
@@ -40,6 +42,19 @@ inline std::vector<std::uint8_t> ReadSaveBytes(const std::filesystem::path& home
     }
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every file of a save folder by name, with its bytes.
+inline std::map<std::string, std::vector<std::uint8_t>> SavedFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (const auto& file : std::filesystem::directory_iterator(folder)) {
+        if (file.is_regular_file()) {
+            std::ifstream in(file.path(), std::ios::binary);
+            files[file.path().filename().string()] = {std::istreambuf_iterator<char>(in),
+                                                      std::istreambuf_iterator<char>()};
+        }
+    }
+    return files;
 }
 
 } // namespace readback

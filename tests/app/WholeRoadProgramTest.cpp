@@ -25,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -40,19 +39,7 @@ using valkor::test::kFifteenPerSecond;
 using valkor::test::NearestEnemy;
 using valkor::test::RoadPad;
 using valkor::test::RoadScript;
-
-// Every file of the program's save folder by name, with its bytes.
-std::map<std::string, std::vector<std::uint8_t>> SavedFiles(const std::filesystem::path& folder) {
-    std::map<std::string, std::vector<std::uint8_t>> files;
-    for (const auto& file : std::filesystem::directory_iterator(folder)) {
-        if (file.is_regular_file()) {
-            std::ifstream in(file.path(), std::ios::binary);
-            files[file.path().filename().string()] = {std::istreambuf_iterator<char>(in),
-                                                      std::istreambuf_iterator<char>()};
-        }
-    }
-    return files;
-}
+using readback::SavedFiles;
 
 constexpr std::int32_t kMission = 111;
 constexpr const char* kHashLine = "CGameActionScene: frame ";

@@ -8,28 +8,8 @@ set -u
 program=$1
 sampledata=$2
 rounds=${KILL_ROUNDS:-8}
-work=$(mktemp -d)
-trap 'kill -KILL "${pid:-}" 2>/dev/null; rm -rf "$work"' EXIT
-
-"$sampledata" "$work/sample" || { echo "sampledata failed"; exit 1; }
-folder="$work/data/Valkor Quilax Vorne OvDarel"
-mkdir -p "$folder"
-printf '[version_param]\nversion_number=100\n[screen_param]\nscreen_type=0\nscreen_size=2\n' > "$folder/config.ini"
-
-start() { # log-file
-    ( trap - INT; cd "$work/sample" && exec env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy VALKOR_LOG=1 \
-        XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work" ASAN_OPTIONS=detect_leaks=0 "$program" ) 2>"$1" &
-    pid=$!
-}
-
-wait_for() { # log-file pattern
-    for _ in $(seq 1 2400); do
-        grep -q "$2" "$1" && return 0
-        kill -0 "$pid" 2>/dev/null || return 1
-        sleep 0.05
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/program_home.sh"
+program_home "$sampledata" 2
 
 check_files() { # round
     local config="$folder/config.ini"
@@ -49,7 +29,7 @@ check_files() { # round
 log="$work/first.log"
 began=$(date +%s%N)
 start "$log"
-wait_for "$log" 'sysdata000.dat \] SaveComplete' || { echo "the first start saved nothing"; cat "$log"; exit 1; }
+wait_for "$log" 'sysdata000.dat \] SaveComplete' 120 || { echo "the first start saved nothing"; cat "$log"; exit 1; }
 span_ms=$(( ($(date +%s%N) - began) / 1000000 ))
 kill -KILL "$pid"; wait "$pid" 2>/dev/null; pid=
 check_files first
@@ -66,7 +46,7 @@ done
 left=$(find "$work/data" -name '*.tmp??????' | wc -l)
 log="$work/last.log"
 start "$log"
-wait_for "$log" 'TLoadStaticData: step 14 scene 2 requested' || { echo "the last start did not finish"; cat "$log"; exit 1; }
+wait_for "$log" 'TLoadStaticData: step 14 scene 2 requested' 120 || { echo "the last start did not finish"; cat "$log"; exit 1; }
 kill -INT "$pid"; wait "$pid"; status=$?; pid=
 check_files last
 removed=$(grep -c 'RemoveStaleTemporaries: removed' "$log")

@@ -105,6 +105,29 @@ TEST_F(EffectCtrlTest, with191LiveAFrameOfThreeDifferentEffectsCreatesOnlyTheFir
     EXPECT_EQ(m_rig.ctrl.CreateEffect(loop), -1) << "the pool is full";
 }
 
+// The cast workers start effects side by side, each asking first whether the pool has room: the count
+// they read is the one the others' starts move, and together they fill the pool to its last effect.
+TEST_F(EffectCtrlTest, startsFromFourThreadsThatCountTheLiveFirstFillThePoolExactly) {
+    EffectRequest loop = Request("fx_a");
+    loop.loop = 1;
+    std::atomic<std::int32_t> started{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back([&] {
+            for (int i = 0; i < CEffectCtrl::kMaxEffects; ++i) {
+                if (m_rig.ctrl.GetLiveCount() < CEffectCtrl::kMaxEffects && m_rig.ctrl.CreateEffect(loop) > 0) {
+                    ++started;
+                }
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    EXPECT_EQ(started.load(), CEffectCtrl::kMaxEffects);
+    EXPECT_EQ(m_rig.ctrl.GetLiveCount(), CEffectCtrl::kMaxEffects);
+}
+
 // The placements' room is made in the sync walk after the data came in, so filling the whole pool,
 // each effect its first time, allocates nothing on the heap (this program's operator new counts).
 TEST_F(EffectCtrlTest, startingAnEffectInEverySlotOfThePoolMakesNoHeapAllocation) {
