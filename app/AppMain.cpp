@@ -35,14 +35,30 @@
 #include "platform/window/SingleInstance.h"
 #include "platform/window/WindowMessage.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 TControl* g_pControl = nullptr;
 
 namespace {
 
 namespace win = platform::window;
+
+std::atomic<bool> g_endAtOnceAsked{false};
+std::atomic<bool> g_running{false};
+
+// Runs first of the exit handlers, as the last one registered. Only a raw write: the logger's own
+// statics may already be gone.
+void EndAtOnceIfRunning() {
+    if (g_running.load()) {
+        static constexpr char kLine[] = "AppMain: exit() called while running; ending at once\n";
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine, sizeof kLine - 1);
+        std::_Exit(1);
+    }
+}
 
 struct Platform {
     std::unique_ptr<win::SdlSystem> sdl;
@@ -197,7 +213,15 @@ int AppInit() {
     SetSoundPauseHooks({[] { CriLib::CSound::PauseAll(); }, [] { CriLib::CSound::ResumeAll(); }});
     Vyxlib::SeedRand(Vyxlib::GetRandomTimeSeed());
     StartFrameWorkers();
+    g_running.store(true);
+    if (static bool registered = false; g_endAtOnceAsked.load() && !registered) {
+        registered = std::atexit(EndAtOnceIfRunning) == 0;
+    }
     return 0;
+}
+
+void EndAtOnceOnExitWhileRunning() {
+    g_endAtOnceAsked.store(true);
 }
 
 void AppExit() {
@@ -219,6 +243,7 @@ void AppExit() {
     CFileNameInfo::SetMissingLanguages(0);
     g_platform.instanceLock.reset();
     g_platform.sdl.reset();
+    g_running.store(false);
 }
 
 bool MainLoopStep() {

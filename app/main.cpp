@@ -4,5 +4,6 @@
 
 int main(int argc, char** argv) {
     GetCommandLineArgs(argc, argv);
+    EndAtOnceOnExitWhileRunning();
     return AppMain();
 }
