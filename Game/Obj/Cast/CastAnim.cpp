@@ -200,6 +200,8 @@ void CCast::StopAnim(std::int32_t part) {
         return;
     }
     m_pParts[part].motion->Unbind();
+    // The last play block names the playing motion; left set, a stopped part would read as still playing.
+    m_pParts[part].animPlay.pMotion = nullptr;
     m_pParts[part].flags &= ~kCastPartRootMotion;
 }
 
