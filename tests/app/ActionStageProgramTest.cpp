@@ -301,6 +301,8 @@ TEST_F(SampleMissionProgram, thePadBreaksTheBarrelAndTakesTheItemItDrops) {
     int stagesSeen = 0;
     int frame = 0;
     for (; frame < 400 && barrel->IsObjActive(); ++frame) {
+        // Held, the enemies leave the barrel the pad's only business.
+        valkor::test::HoldEnemies();
         Vector4 at;
         Vector4 to;
         player->GetPos(&at);

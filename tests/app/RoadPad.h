@@ -48,6 +48,17 @@ inline CActCharacter* NearestEnemy(const Vector4& from, std::int32_t only = -1) 
     return best;
 }
 
+// Holds every enemy in its current action for the next frame (they fight back otherwise): for a test
+// whose business is not the fight. Call between frames.
+inline void HoldEnemies() {
+    CEnemyCtrl* enemies = CEnemyCtrl::GetInstance();
+    for (std::int32_t i = 0; enemies != nullptr && i < kEnemySlotNum; ++i) {
+        if (CActCharacter* enemy = enemies->GetActor(i)) {
+            enemy->m_bActionStop = 1;
+        }
+    }
+}
+
 // The boss's standing tentacles (the enemies whose losses go to it).
 inline std::vector<const CActTentacleZako*> TentaclesOf(const CActCharacter& boss) {
     std::vector<const CActTentacleZako*> found;

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sampledata {
 namespace {
@@ -129,18 +131,33 @@ Bytes SideCameraData() {
     return datakit::RawBlock(datakit::BuildBossData({}, {row}));
 }
 
-} // namespace
-
-// "sway": "koshi" leans from side to side over 40 looping frames.
-Bytes ZakoMotionFile(const std::vector<std::string>& names) {
+// A motion of "koshi" alone over `frames`, one curve keyed (3 to 5: its turns about x, y and z).
+datakit::RuvMotionDesc HipMotion(std::uint16_t frames, int curve, std::vector<datakit::RuvKeyDesc> keys) {
     datakit::RuvMotionDesc motion;
     motion.keyFormat = datakit::kRuvKeys8;
-    motion.frameCount = 40;
+    motion.frameCount = frames;
     motion.joints.resize(2);
     motion.joints[0].name = "ido";
     motion.joints[1].name = "koshi";
-    motion.joints[1].curves[5].keys = {{0, -0.2f}, {20, 0.2f}, {39, -0.2f}};
-    return datakit::TypedBlock(Vyxlib::kBinRuv, names, std::vector<Bytes>(names.size(), datakit::RuvBytes(motion)));
+    motion.joints[1].curves[static_cast<std::size_t>(curve)].keys = std::move(keys);
+    return motion;
+}
+
+} // namespace
+
+// "idle": the body breathes forward and back over 90 frames; "wave", the heavy swing of the enemies'
+// own sets: it bends forward, holds and straightens within 40 frames; "sway": it leans from side to
+// side over 40 frames, also under each of `swayNames`.
+Bytes ZakoMotionFile(const std::vector<std::string>& swayNames) {
+    std::vector<std::string> names{"idle", "wave"};
+    std::vector<Bytes> motions{datakit::RuvBytes(HipMotion(90, 3, {{0, 0.0f}, {45, 0.08f}, {89, 0.0f}})),
+                               datakit::RuvBytes(HipMotion(40, 3, {{0, 0.0f}, {10, 0.6f}, {30, 0.6f}, {39, 0.0f}}))};
+    const Bytes sway = datakit::RuvBytes(HipMotion(40, 5, {{0, -0.2f}, {20, 0.2f}, {39, -0.2f}}));
+    for (const std::string& name : swayNames) {
+        names.push_back(name);
+        motions.push_back(sway);
+    }
+    return datakit::TypedBlock(Vyxlib::kBinRuv, names, motions);
 }
 
 Bytes ZakoBodyFile(const char* model, int meshes, float height, const std::vector<std::string>& textures,

@@ -36,8 +36,9 @@ std::vector<SampleFileBytes> SampleEnemyFiles();
 // of the given texture names.
 datakit::Bytes ZakoBodyFile(const char* model, int meshes, float height, const std::vector<std::string>& textures,
                             std::uint8_t seed);
-// A motion file of the sample sway under each of the given names.
-datakit::Bytes ZakoMotionFile(const std::vector<std::string>& names);
+// A common enemy's own motion file: the "idle" and "wave" its own set names, and the sample sway under
+// each of the given names.
+datakit::Bytes ZakoMotionFile(const std::vector<std::string>& swayNames);
 // The file name the sample data gives an enemy file.
 std::string EnemyFileName(std::int32_t id);
 // Writes them below `gameData` and names them in the table; false (with a message) on failure.

@@ -1223,6 +1223,11 @@ private:
     void DropItemAt(bool along);
     void PlayParts(const sMotionRecord* own, const sMotionRecord* common, bool preferCommon, const CastAnimPlay& body,
                    std::int32_t kind);
+    // Entry `i`'s motion from the preferred set, else the other; `fromCommon` tells which one gave it.
+    const Vyxlib::CRuv* PickPartMotion(std::int32_t i, const sMotionRecord* own, const sMotionRecord* common,
+                                       bool preferCommon, bool* fromCommon) const;
+    // False when the body part exists but its motion does not resolve: such a start plays nothing.
+    bool BodyMotionResolves(const sMotionRecord* own, const sMotionRecord* common, bool preferCommon) const;
     // Entry `i`'s motion of the category-3 action `number` from the own or the common set.
     const Vyxlib::CRuv* FindSlopeMotion(std::int32_t i, std::int32_t number, bool common) const;
 

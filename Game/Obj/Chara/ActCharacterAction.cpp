@@ -973,18 +973,13 @@ const Vyxlib::CRuv* CActCharacter::FindSlopeMotion(std::int32_t i, std::int32_t 
 
 void CActCharacter::PlayParts(const sMotionRecord* own, const sMotionRecord* common, bool preferCommon,
                               const CastAnimPlay& body, std::int32_t kind) {
-    const sMotionRecord* first = preferCommon ? common : own;
-    const sMotionRecord* second = preferCommon ? own : common;
     for (std::int32_t i = 0; i < kMotionPartCount; ++i) {
         const std::int32_t part = GetPartIndex(i);
         if (part < 0 || !HasParts() || !IsPartsCreated(part)) {
             continue;
         }
-        const sMotionRecord* source = first != nullptr && first->part[i].motion[0] != '\0'    ? first
-                                      : second != nullptr && second->part[i].motion[0] != '\0' ? second
-                                                                                               : nullptr;
-        const Vyxlib::CRuv* motion =
-            source != nullptr ? FindResourceName(source->part[i].motion, source == common) : nullptr;
+        bool fromCommon = false;
+        const Vyxlib::CRuv* motion = PickPartMotion(i, own, common, preferCommon, &fromCommon);
         if (motion == nullptr) {
             StopAnim(part);
             continue;
@@ -996,12 +991,34 @@ void CActCharacter::PlayParts(const sMotionRecord* own, const sMotionRecord* com
         }
         if (kind == kActWall && IsZeroArg(i)) {
             // Weighed in by the slope blend; they start silent.
-            play.pBlend1 = FindSlopeMotion(i, 1, source == common);
-            play.pBlend2 = FindSlopeMotion(i, 2, source == common);
+            play.pBlend1 = FindSlopeMotion(i, 1, fromCommon);
+            play.pBlend2 = FindSlopeMotion(i, 2, fromCommon);
             play.bBlend1Loop = play.bBlend2Loop = play.bLoop;
         }
         PlayCharaAnim(part, play, false);
     }
+}
+
+const Vyxlib::CRuv* CActCharacter::PickPartMotion(std::int32_t i, const sMotionRecord* own, const sMotionRecord* common,
+                                                  bool preferCommon, bool* fromCommon) const {
+    const sMotionRecord* first = preferCommon ? common : own;
+    const sMotionRecord* second = preferCommon ? own : common;
+    const sMotionRecord* source = first != nullptr && first->part[i].motion[0] != '\0'    ? first
+                                  : second != nullptr && second->part[i].motion[0] != '\0' ? second
+                                                                                           : nullptr;
+    *fromCommon = source != nullptr && source == common;
+    return source != nullptr ? FindResourceName(source->part[i].motion, source == common) : nullptr;
+}
+
+bool CActCharacter::BodyMotionResolves(const sMotionRecord* own, const sMotionRecord* common,
+                                       bool preferCommon) const {
+    const std::int32_t part = GetPartIndex(0);
+    if (part < 0 || !HasParts() || !IsPartsCreated(part)) {
+        // Without a body part the body's frames run on their own clock.
+        return true;
+    }
+    bool fromCommon = false;
+    return PickPartMotion(0, own, common, preferCommon, &fromCommon) != nullptr;
 }
 
 void CActCharacter::StartBodyFrames(const CastAnimPlay& play) {
@@ -1047,6 +1064,12 @@ void CActCharacter::PlayActionMotion(std::int32_t kind, std::int32_t number, boo
     if (body == nullptr || (!ownBody && !commonBody)) {
         return;
     }
+    const sMotionRecord* ownRecord = hasOwn ? &own : nullptr;
+    const sMotionRecord* commonRecord = hasCommon ? &common : nullptr;
+    if (!BodyMotionResolves(ownRecord, commonRecord, preferCommon)) {
+        DebugPrint("CActCharacter::PlayActionMotion: (%d, %d) has no body motion in the resource\n", kind, number);
+        return;
+    }
     CastAnimPlay play;
     play.fStart = body->start;
     play.fEnd = body->loopEnd;
@@ -1059,7 +1082,7 @@ void CActCharacter::PlayActionMotion(std::int32_t kind, std::int32_t number, boo
     }
     OnMotionChange(m_motionIndex, motion);
     StartBodyFrames(play);
-    PlayParts(hasOwn ? &own : nullptr, hasCommon ? &common : nullptr, preferCommon, play, kind);
+    PlayParts(ownRecord, commonRecord, preferCommon, play, kind);
     m_motionIndex = motion;
     m_pMotionAction = FindMotionAction(motion);
 }
@@ -1085,6 +1108,12 @@ bool CActCharacter::PlayAttackMotion(const sAttackData* attack) {
         if (!hasOwn && !hasCommon) {
             continue;
         }
+        const sMotionRecord* ownRecord = hasOwn ? &own : nullptr;
+        const sMotionRecord* commonRecord = hasCommon ? &common : nullptr;
+        if (!BodyMotionResolves(ownRecord, commonRecord, false)) {
+            DebugPrint("CActCharacter::PlayAttackMotion: motion %d has no body motion in the resource\n", motion);
+            return false;
+        }
         const sMotionRecord& body = hasOwn ? own : common;
         const auto pick = [](float value, float fallback) { return value < -1.99f ? fallback : value; };
         CastAnimPlay play;
@@ -1096,7 +1125,7 @@ bool CActCharacter::PlayAttackMotion(const sAttackData* attack) {
         m_pMotionAction = FindMotionAction(motion);
         OnMotionChange(m_motionIndex, motion);
         StartBodyFrames(play);
-        PlayParts(hasOwn ? &own : nullptr, hasCommon ? &common : nullptr, false, play, -1);
+        PlayParts(ownRecord, commonRecord, false, play, -1);
         m_motionIndex = motion;
         return true;
     }

@@ -8,6 +8,7 @@
 #include "tools/datakit/PylWriter.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -160,6 +161,26 @@ TEST_F(CastAnim, HidingWithoutAMotionAndTinyStepsKeepTheClockStill) {
     EXPECT_EQ(MotionOf(0).GetFrame(), frame);
 }
 
+TEST_F(CastAnim, AStoppedPartHasNoMotionLeftWhetherShownOrHidden) {
+    struct Row {
+        const char* name;
+        bool shown;
+    };
+    const Row rows[] = {{"shown", true}, {"hidden", false}};
+    for (const Row& row : rows) {
+        m_Cast.SetPartsVisible(0, row.shown);
+        CastAnimPlay play;
+        play.pMotion = Ruv(0);
+        play.fStart = 10.0f;
+        m_Cast.PlayAnim(0, play);
+        m_Cast.UpdateAnim(1.0f);
+        m_Cast.StopAnim(0);
+        EXPECT_FALSE(MotionOf(0).IsPlaying()) << row.name;
+        // The play block is what a character asks to learn whether its body still plays.
+        EXPECT_EQ(m_Cast.GetPartsAnimPlay(0)->pMotion, nullptr) << row.name;
+    }
+}
+
 int g_routineCalls = 0;
 std::uint64_t g_routineArgument = 0;
 
@@ -242,6 +263,64 @@ public:
     }
     const Vyxlib::CRuv* ruvs[3] = {};
 };
+
+// Resolves only the idle and the first attack motion of the common test sets.
+class HalfBoundChara : public CActCharacter {
+public:
+    HalfBoundChara() { ResetData(); }
+    ~HalfBoundChara() override { Exit(); }
+    const Vyxlib::CRuv* FindResourceName(const char* name, bool) const override {
+        const std::string n = name;
+        return n == "m0" ? idle : n == "m250" ? attack : nullptr;
+    }
+    const Vyxlib::CRuv* idle = nullptr;
+    const Vyxlib::CRuv* attack = nullptr;
+};
+
+// A start whose body motion is missing from the resource plays nothing: the body keeps its motion
+// and its frame, where a stopped body would leave the character without a clock it can end on.
+TEST_F(CastAnim, aCharactersStartWithoutItsBodyMotionPlaysNothing) {
+    const charatest::MotionSet set(charatest::CommonMotions());
+    const charatest::ActionTable actions(charatest::CommonActionTableFile());
+    HalfBoundChara chara;
+    chara.idle = Ruv(0);
+    chara.attack = Ruv(1);
+    CastCreate create;
+    create.iPartsNum = 1;
+    ASSERT_TRUE(chara.CreateCast(create, nullptr, 0));
+    stCreateParts part = PartOf(&m_Model->model);
+    part.sMotionNum = 3;
+    ASSERT_TRUE(chara.CreateParts(0, part, nullptr));
+    chara.SetActionData(nullptr, set.info.get(), &actions.table, nullptr);
+    chara.PlayActionMotion(0, 0, false);
+    ASSERT_EQ(chara.GetPartsAnimPlay(0)->pMotion, Ruv(0));
+    chara.SetAnimFrame(0, 6.0f);
+    struct Row {
+        const char* name;
+        bool attack;
+        std::int32_t number;
+        bool plays;
+        const Vyxlib::CRuv* body;
+        std::int32_t motionIndex;
+    };
+    const Row rows[] = {
+        {"an action without its body motion", false, 1, false, Ruv(0), 0},
+        {"an attack without its body motion", true, 1, false, Ruv(0), 0},
+        {"an attack with it", true, 0, true, Ruv(1), 250},
+    };
+    for (const Row& row : rows) {
+        if (row.attack) {
+            EXPECT_EQ(chara.PlayAttackMotion(GetAttackRecord(&actions.table, row.number)), row.plays) << row.name;
+        } else {
+            chara.PlayActionMotion(0, row.number, false);
+        }
+        EXPECT_EQ(chara.GetPartsAnimPlay(0)->pMotion, row.body) << row.name;
+        EXPECT_EQ(chara.GetMotionIndex(), row.motionIndex) << row.name;
+        if (!row.plays) {
+            EXPECT_EQ(chara.GetAnimFrame(0), 6.0f) << row.name;
+        }
+    }
+}
 
 // A surface action plays its category's first two motions under the body motion; the slope blend's
 // weights then mix them in.

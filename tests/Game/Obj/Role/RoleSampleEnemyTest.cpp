@@ -53,8 +53,8 @@ template <class Check> void DressEnemy(std::int32_t kind, Check check) {
     const std::int64_t size = role.CalcBufferSize(kind);
     const Block buffer = Aligned(size);
     ASSERT_TRUE(role.Create(kind, buffer.get(), size));
-    // The common motions and the kind's own "sway".
-    EXPECT_EQ(role.GetMotionCount(kind), CResManager::GetRuvNum(sampledata::kSampleCommonMotionFile) + 1);
+    // The common motions and the kind's own "idle", "wave" and "sway".
+    EXPECT_EQ(role.GetMotionCount(kind), CResManager::GetRuvNum(sampledata::kSampleCommonMotionFile) + 3);
     check(role, cast);
     cast.Exit();
 }
@@ -94,7 +94,7 @@ void DressTheEnemies() {
         EXPECT_EQ(boss.GetPartsRecord(1)->drawPass, 2);
         EXPECT_EQ(boss.GetPartsRecord(2)->drawPass, 1);
         EXPECT_EQ(boss.GetPartsRecord(1)->parentPart, 0);
-        EXPECT_EQ(CResManager::GetRuvNum(sampledata::kSampleBossMotionFile), 1);
+        EXPECT_EQ(CResManager::GetRuvNum(sampledata::kSampleBossMotionFile), 3) << "its idle, swing and sway";
         boss.Exit();
     }
 }
