@@ -78,6 +78,19 @@ void PrintTo(const ChainCase& row, std::ostream* out) {
 // The chain's steps on an image in buffer 0, with the scene targets they read set.
 class ChainFixture : public PostEffectFixture {
 protected:
+    // The chain in one tier from the scene; the draws it made into the buffer pair.
+    std::size_t DrawChain(RenderTier tier) {
+        Vyxlib::SetRenderTier(tier);
+        BeginScene(0.0f);
+        FillScene();
+        StartTrace();
+        RenderPostEffects(nullptr, false, &m_device);
+        const std::vector<std::string> targets = DrawTargets();
+        Context().SetTrace(nullptr);
+        return static_cast<std::size_t>(std::count_if(targets.begin(), targets.end(), [](const std::string& t) {
+            return t == "buffer0" || t == "buffer1";
+        }));
+    }
     void TearDown() override {
         Vyxlib::SetRenderTier(RenderTier::kFull);
         Vyxlib::ResetRenderSettings();
@@ -139,16 +152,7 @@ class MergedAgainstChain : public ChainFixture, public testing::WithParamInterfa
 protected:
     // The chain in one tier from the same scene; the draws into the buffer pair and the result.
     std::vector<std::uint8_t> RunChain(RenderTier tier, std::size_t& draws) {
-        Vyxlib::SetRenderTier(tier);
-        BeginScene(0.0f);
-        FillScene();
-        StartTrace();
-        RenderPostEffects(nullptr, false, &m_device);
-        const std::vector<std::string> targets = DrawTargets();
-        Context().SetTrace(nullptr);
-        draws = static_cast<std::size_t>(std::count_if(targets.begin(), targets.end(), [](const std::string& t) {
-            return t == "buffer0" || t == "buffer1";
-        }));
+        draws = DrawChain(tier);
         // The frame goes on in the buffer the chain left current, bound as the frame's target.
         EXPECT_EQ(Vyxlib::RenderTargetSlots().m_Color[0].m_Target, GetPostEffectBuffer());
         return ReadPixels(*GetPostEffectBuffer()->m_Image.m_Texture);
@@ -201,16 +205,7 @@ TEST_F(ChainFixture, theSoftwareTierFinishesFromTheBufferTheChainLeftWithTheSame
     std::size_t draws[2] = {};
     for (const RenderTier tier : {RenderTier::kFull, RenderTier::kSoftware}) {
         const std::size_t i = tier == RenderTier::kFull ? 0 : 1;
-        Vyxlib::SetRenderTier(tier);
-        BeginScene(0.0f);
-        FillScene();
-        StartTrace();
-        RenderPostEffects(nullptr, false, &m_device);
-        const std::vector<std::string> targets = DrawTargets();
-        Context().SetTrace(nullptr);
-        draws[i] = static_cast<std::size_t>(std::count_if(targets.begin(), targets.end(), [](const std::string& t) {
-            return t == "buffer0" || t == "buffer1";
-        }));
+        draws[i] = DrawChain(tier);
         EXPECT_EQ(GetPostEffectBuffer(), GetPostEffectBufferAt(static_cast<std::int32_t>(i))) << i;
         FinishFrameTargets(&m_device);
         back[i] = ReadPixels(*GetBackBufferTarget()->m_Image.m_Texture);
