@@ -27,6 +27,19 @@ void ResetFocusLevel() {
     g_focus.easing = 0;
 }
 
+void SetMenuBlur(bool on, std::int32_t owner, std::uint32_t frames) {
+    g_focus.easing = on ? 1 : 0;
+    g_focus.target = 0.0f;
+    g_focus.frames = frames;
+    g_focus.owner = owner;
+}
+
+void DrawMenuBlur(std::int32_t owner, Vyxlib::CRenderDevice* device) {
+    if (const FocusLevel& blur = ForcusResolve::GetDrawBlur(); blur.owner == owner) {
+        ForcusResolve::DrawBlur(blur, device);
+    }
+}
+
 void StepFocusLevel(FocusLevel& focus) {
     // With no frame count the level goes to its end at once instead of dividing by zero.
     const float step = focus.frames == 0 ? 2.0f : 1.0f / static_cast<float>(focus.frames);

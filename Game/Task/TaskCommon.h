@@ -30,5 +30,10 @@ public:
 // The update side of the focus blur record; the screens write it.
 FocusLevel& GetFocusLevel();
 void ResetFocusLevel();
+// A screen's blur behind its menu eases in (or back out) to no detail over `frames`; `owner` tags the
+// screen, or the point of its draw, that shows it.
+void SetMenuBlur(bool on, std::int32_t owner = 0, std::uint32_t frames = 30);
+// Render worker: the blurred copy of the screen, while the last synced record carries `owner`.
+void DrawMenuBlur(std::int32_t owner, Vyxlib::CRenderDevice* device);
 
 void StepFocusLevel(FocusLevel& focus);

@@ -1,6 +1,5 @@
 #include "Menu/Scene/MenuBeachQVX.h"
 
-#include "Engine/Effect/ForcusResolve.h"
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/LocalizeFiles.h"
@@ -154,14 +153,6 @@ std::int32_t CharaChangeVoice(std::int32_t sysVoiceChara, std::int32_t newChara)
         return 85;
     }
     return 52 + newChara;
-}
-
-void SetMenuBlur(bool on, std::int32_t owner) {
-    FocusLevel& blur = GetFocusLevel();
-    blur.target = 0.0f;
-    blur.frames = 30;
-    blur.owner = owner;
-    blur.easing = on ? 1 : 0;
 }
 
 void OpenWindowTitle(std::int32_t kind) {
@@ -774,10 +765,8 @@ void CMenuBeachQVX::Draw2D() {
     }
     m_roomMenu.Draw();
     m_money.Draw();
-    if (const FocusLevel& blur = ForcusResolve::GetDrawBlur(); blur.owner == kBlurOwner) {
-        Vyxlib::CImmediateRenderDevice device;
-        ForcusResolve::DrawBlur(blur, &device);
-    }
+    Vyxlib::CImmediateRenderDevice device;
+    DrawMenuBlur(kBlurOwner, &device);
     m_profile.GetTab().DrawCaption();
     for (CUiBase* layout : SelectLayouts()) {
         layout->Draw();

@@ -58,8 +58,6 @@ std::int32_t CharaChangeVoice(std::int32_t sysVoiceChara, std::int32_t newChara)
 // scenes frame their screens with them.
 void OpenWindowTitle(std::int32_t kind);
 void CloseCommonWidget(std::int32_t index);
-// The menu blur behind a screen eases in (or back out) over 30 frames, drawn by the screen that owns it.
-void SetMenuBlur(bool on, std::int32_t owner);
 
 // Camera slot of stream k (0..14) of the school's room data.
 std::int32_t RoomStreamSlot(std::int32_t k);

@@ -1,6 +1,5 @@
 #include "Menu/Scene/MenuMissionQVX.h"
 
-#include "Engine/Effect/ForcusResolve.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
 #include "Game/Global/GameCom.h"
@@ -125,14 +124,6 @@ bool AnswerOf(std::int32_t& answer) {
 bool IsMessageClosed() {
     CCommonUiCtrl& ui = GetCommonUiCtrl();
     return !ui.IsSetUp() || !ui.GetMessage()->IsActive();
-}
-
-void SetBlur(bool on) {
-    FocusLevel& blur = GetFocusLevel();
-    blur.easing = on ? 1 : 0;
-    blur.target = 0.0f;
-    blur.frames = 30;
-    blur.owner = 0;
 }
 
 void ShowLoading(bool on) {
@@ -894,7 +885,7 @@ std::int32_t CMenuMissionQVX::Update() {
         ui.OpenHowTo(Text(0, kTextChapterHowTo));
         m_chapterUi.SetChapters(m_work.school, m_work.chapterIds.data());
         m_chapterUi.Open();
-        SetBlur(true);
+        SetMenuBlur(true);
         platform::os::DebugPrint("CMenuMissionQVX: school %d, %d chapters\n", m_work.school, m_work.chapterCount);
         m_work.state = 3;
         break;
@@ -921,7 +912,7 @@ std::int32_t CMenuMissionQVX::Update() {
     case 6:
         m_chapterUi.Close();
         CloseCommonWidget(kComUiHowTo1);
-        SetBlur(false);
+        SetMenuBlur(false);
         m_work.state = 7;
         break;
     case 7:
@@ -1103,10 +1094,8 @@ void CMenuMissionQVX::MainSync() {
 }
 
 void CMenuMissionQVX::Draw2D() {
-    if (const FocusLevel& blur = ForcusResolve::GetDrawBlur(); blur.owner == 0) {
-        Vyxlib::CImmediateRenderDevice device;
-        ForcusResolve::DrawBlur(blur, &device);
-    }
+    Vyxlib::CImmediateRenderDevice device;
+    DrawMenuBlur(0, &device);
     if (m_drawUiLive != 0) {
         m_chapterUi.Draw();
         m_pictureUi.Draw();

@@ -1,6 +1,5 @@
 #include "Menu/Scene/MenuOption.h"
 
-#include "Engine/Effect/ForcusResolve.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/LocalizeFiles.h"
 #include "Engine/File/ResManager.h"
@@ -226,10 +225,8 @@ void CMenuOption::MainSync() {
 }
 
 void CMenuOption::Draw2D() {
-    if (const FocusLevel& blur = ForcusResolve::GetDrawBlur(); blur.owner == kBlurOwner) {
-        Vyxlib::CImmediateRenderDevice device;
-        ForcusResolve::DrawBlur(blur, &device);
-    }
+    Vyxlib::CImmediateRenderDevice device;
+    DrawMenuBlur(kBlurOwner, &device);
     if (m_drawFlags != 0) {
         m_screen.Draw();
     }

@@ -2,10 +2,12 @@
 
 #include "Game/Global/GameSave.h"
 #include "Game/Global/GameWork.h"
+#include "Game/Task/TaskCommon.h"
 #include "Menu/Scene/MenuBeachQVX.h"
 #include "Menu/Task/BootScreen.h"
 #include "Menu/Task/TaskTitle.h"
 #include "Menu/Ui/TitleUi.h"
+#include "Source_Dx11/Graphic/RenderDevice.h"
 #include "Source_Dx11/Io/Pad.h"
 #include "Source_Dx11/Io/SystemText.h"
 #include "Ui/CommonUiCtrl.h"
@@ -138,6 +140,7 @@ std::int32_t CMenuRoomSave::Update() {
         OpenWindowTitle(kWindowTitle);
         ui.OpenHowTo(Vyxlib::GetSystemText(0, kTextHowTo));
         m_top.Open();
+        SetMenuBlur(true);
         m_state = 1;
         break;
     case 1:
@@ -164,6 +167,7 @@ std::int32_t CMenuRoomSave::Update() {
         CloseCommonWidget(kComUiWindowTitle);
         CloseCommonWidget(kComUiHowTo1);
         m_top.Close();
+        SetMenuBlur(false);
         m_state = 9;
         break;
     case 7:
@@ -174,6 +178,7 @@ std::int32_t CMenuRoomSave::Update() {
         break;
     case 8:
         if (ui.IsFusumaReady()) {
+            SetMenuBlur(false);
             m_state = 6;
         }
         break;
@@ -205,6 +210,8 @@ void CMenuRoomSave::MainSync() {
 }
 
 void CMenuRoomSave::Draw2D() {
+    Vyxlib::CImmediateRenderDevice device;
+    DrawMenuBlur(0, &device);
     if (m_drawUiLive != 0) {
         m_top.Draw();
     }

@@ -1,6 +1,5 @@
 #include "Menu/Task/TaskResult.h"
 
-#include "Engine/Effect/ForcusResolve.h"
 #include "Engine/Effect/ScreenFade.h"
 #include "Engine/File/LoadManager.h"
 #include "Engine/File/ResManager.h"
@@ -143,14 +142,6 @@ void OpenHowTo(std::int32_t text) {
 
 CWindowTitle* WindowTitle() {
     return static_cast<CWindowTitle*>(GetCommonUiCtrl().GetWidget(kComUiWindowTitle));
-}
-
-void SetBlur(std::int32_t owner) {
-    FocusLevel& blur = GetFocusLevel();
-    blur.target = 0.0f;
-    blur.frames = 30;
-    blur.owner = owner;
-    blur.easing = 1;
 }
 
 } // namespace
@@ -357,7 +348,7 @@ void CTaskResult::StepPointPass(std::int32_t base, bool decide) {
         m_gauge.SetMode(yang ? CResultYinYangUiQVX::kModeYang : CResultYinYangUiQVX::kModeYin);
         m_gauge.SetChara(c);
         m_gauge.Open();
-        SetBlur(0);
+        SetMenuBlur(true);
         OpenHowTo(kHowToText);
         DebugPrint("CTaskResult: %s points %u -> %u\n", yang ? "yang" : "yin", before, now);
         m_step = base + kPassFill;
@@ -373,7 +364,7 @@ void CTaskResult::StepPointPass(std::int32_t base, bool decide) {
         const std::uint32_t* backup = CGameCom::GetCharaStatusBackup(c);
         m_skillCounter = backup != nullptr ? CGameCom::GetRankFromPoint(backup[yang ? 2 : 3]) : 0;
         if (ShowNextMedal(kind)) {
-            SetBlur(1);
+            SetMenuBlur(true, 1);
             m_step = base + kPassMedalWait;
         } else {
             m_step = base + kPassClose;
@@ -750,19 +741,14 @@ void CTaskResult::Draw() {
     }
     Vyxlib::CImmediateRenderDevice device;
     m_result.Draw();
-    const FocusLevel& blur = ForcusResolve::GetDrawBlur();
-    if (blur.owner == 0) {
-        ForcusResolve::DrawBlur(blur, &device);
-    }
+    DrawMenuBlur(0, &device);
     // Without anything sorted the passes would still capture the screen.
     if (m_drawEffects != 0 && device.GetContext() != nullptr &&
         (m_effects.GetDrawCount() > 0 || m_effects.GetScreenCount() > 0)) {
         m_effects.Draw(&m_camera);
     }
     m_gauge.Draw();
-    if (blur.owner == 1) {
-        ForcusResolve::DrawBlur(blur, &device);
-    }
+    DrawMenuBlur(1, &device);
     m_medal.Draw();
     m_bonus.Draw();
     m_unlock.Draw();

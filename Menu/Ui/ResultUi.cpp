@@ -757,11 +757,7 @@ void CBonusUiQVX::Open() {
     SetPartPicture(2, 3, kResultPictures, 20 + GetGrade());
     GetCommonUiCtrl().OpenHowTo(Text(0, 1095));
     PlayResultSe(0x10007);
-    FocusLevel& blur = GetFocusLevel();
-    blur.target = 0.0f;
-    blur.easing = 1;
-    blur.frames = 30;
-    blur.owner = 0;
+    SetMenuBlur(true);
     m_firstFrame = 1;
     DebugPrint("CBonusUiQVX: total money %u (grade %d)\n", GetTotal(), GetGrade());
 }

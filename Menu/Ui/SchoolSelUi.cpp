@@ -1,7 +1,6 @@
 #include "Menu/Ui/SchoolSelUi.h"
 
 #include "Adv/BgmRequest.h"
-#include "Engine/Effect/ForcusResolve.h"
 #include "Game/Global/GameCom.h"
 #include "Game/Global/GameWork.h"
 #include "Game/Sound/CriSound.h"
@@ -306,11 +305,7 @@ void CSchoolSelUiQVX::Open() {
     PlayPanelLoops(m_carousel != 0);
     GetCommonUiCtrl().OpenHowTo(Vyxlib::GetSystemText(0, kHowToText));
     PlayRoomVoice(3);
-    FocusLevel& blur = GetFocusLevel();
-    blur.easing = 1;
-    blur.target = 0.0f;
-    blur.frames = 30;
-    blur.owner = 0;
+    SetMenuBlur(true);
     RequestBgmChange(kMusic);
     // The panels' and arrows' hit areas are a screen of their own while the part is up.
     PointerWork& pointer = GetPointerWork();
@@ -632,9 +627,7 @@ void CSchoolSelUiQVX::Draw() {
         return;
     }
     Vyxlib::CImmediateRenderDevice device;
-    if (const FocusLevel& blur = ForcusResolve::GetDrawBlur(); blur.owner == 0) {
-        ForcusResolve::DrawBlur(blur, &device);
-    }
+    DrawMenuBlur(0, &device);
     if (m_drawDim != 0) {
         BootScreen::DrawColour(0.0f, 0.0f, 0.2f, 0.7f, &device);
     }

@@ -1,6 +1,5 @@
 #include "Menu/Ui/TitleUpdateUi.h"
 
-#include "Engine/Effect/ForcusResolve.h"
 #include "Game/Task/TaskCommon.h"
 #include "Menu/Task/BootScreen.h"
 #include "Source_Dx11/Graphic/Font/FontPrint.h"
@@ -143,11 +142,7 @@ void CTitleUpdateUiQVX::Open() {
         title->Open();
     }
     common.OpenHowTo(Vyxlib::GetSystemText(0, kHowToText));
-    FocusLevel& blur = GetFocusLevel();
-    blur.easing = 1;
-    blur.target = 0.0f;
-    blur.frames = kBlurFrames;
-    blur.owner = 0;
+    SetMenuBlur(true, 0, kBlurFrames);
 }
 
 void CTitleUpdateUiQVX::StartLoop() {
@@ -258,9 +253,7 @@ void CTitleUpdateUiQVX::Draw() {
         return;
     }
     Vyxlib::CImmediateRenderDevice device;
-    if (const FocusLevel& blur = ForcusResolve::GetDrawBlur(); blur.owner == 0) {
-        ForcusResolve::DrawBlur(blur, &device);
-    }
+    DrawMenuBlur(0, &device);
     BootScreen::DrawColour(0.0f, 0.0f, 0.2f, 0.7f, &device);
     CUiBase::Draw();
 }

@@ -1,7 +1,7 @@
 // The hub on the program with the sample data, headless, through the real frame loop: the title's pad
 // script (new game into the first slot, school 2, its start demo) goes on inside the hub. The room
 // draws and moves, the school's seal whole beside the menu and the current character's face beside the
-// seal; down plays the first move and the second view; the save slots
+// seal; down plays the first move and the second view; the save slots blur the room behind them and
 // save into the second slot; the school select opens over the room and comes back; cancel and yes go
 // back to the title through the auto-save. A prepared school-0 slot whose first story is cleared
 // continues straight into school 0's hub with both room models.
@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -82,6 +84,26 @@ Lift CompareBrightness(const std::vector<std::uint8_t>& with, const std::vector<
     return lift;
 }
 
+// The sharp edges of the screen's side strips (an eighth of the width each, below the top bars), where the
+// room shows beside the menus: pixels whose brightness steps to a neighbour by more than 16 a channel.
+std::size_t SideEdges(const std::vector<std::uint8_t>& pixels, std::uint32_t width, std::uint32_t height) {
+    const auto brightness = [&](std::uint32_t x, std::uint32_t y) {
+        const std::size_t i = (std::size_t{y} * width + x) * 4;
+        return i + 2 < pixels.size() ? pixels[i] + pixels[i + 1] + pixels[i + 2] : 0;
+    };
+    std::size_t edges = 0;
+    for (std::uint32_t y = height / 10; y + 1 < height; ++y) {
+        for (std::uint32_t x = 0; x + 1 < width; ++x) {
+            if (x >= width / 8 && x < width - width / 8) {
+                continue;
+            }
+            const int here = brightness(x, y);
+            edges += std::abs(brightness(x + 1, y) - here) + std::abs(brightness(x, y + 1) - here) > 48 ? 1 : 0;
+        }
+    }
+    return edges;
+}
+
 class HubProgram : public testing::Test {
 protected:
     // The smallest screen: the software rasteriser draws the room four times faster, and the pictures
@@ -133,10 +155,22 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
     std::vector<std::uint8_t> plain;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
+    std::vector<std::uint8_t> saveOpening;
+    std::vector<std::uint8_t> saveShown;
     int roomAt = -1;
+    int saveAt = -1;
     Run(script, "TControl: scene 13 ", "TControl: scene 10 ", [&](int step) {
         if (roomAt < 0 && Logged("CMenuBeachQVX: school 2 room with")) {
             roomAt = step;
+        }
+        // The save slots' first frame, the room still sharp, and once their blur has eased in.
+        if (saveAt < 0 && Logged("CTaskMenuQVX: scene 0 -> 5\n")) {
+            saveAt = step;
+            saveOpening = readback::ReadBackBuffer(&width, &height);
+        } else if (saveAt >= 0 && step == saveAt + 40) {
+            saveShown = readback::ReadBackBuffer(&width, &height);
+            readback::SaveShot("hub_save_opening", saveOpening, width, height);
+            readback::SaveShot("hub_save_shown", saveShown, width, height);
         }
         // Before the first cursor move, a quarter of the flag's swing apart at 15 frames a second.
         if (roomAt >= 0 && step == roomAt + 25) {
@@ -188,6 +222,14 @@ TEST_F(HubProgram, theRoomMenuLeadsToItsScenesAndBackToTheTitle) {
     for (const float dx : {-70.0f, 70.0f}) {
         EXPECT_TRUE(ShowsColour(first, width, height, {face[0] + dx, face[1]}, own)) << "face side " << dx;
     }
+    // Behind the save slots the room blurs: beside the menus its sharp edges of the first frame soften.
+    ASSERT_FALSE(saveOpening.empty());
+    ASSERT_FALSE(saveShown.empty());
+    const std::size_t sharp = SideEdges(saveOpening, width, height);
+    const std::size_t blurred = SideEdges(saveShown, width, height);
+    EXPECT_GT(sharp, 100u) << "the room shows edges beside the menus";
+    EXPECT_LT(blurred * 4, sharp) << "the room's sharp edges beside the save slots: " << blurred
+                                  << " against " << sharp << " before the blur";
     EXPECT_TRUE(std::filesystem::exists(Slot("savedata001.dat")));
     ASSERT_TRUE(std::filesystem::exists(Slot("savedata002.dat")));
     EXPECT_EQ(std::filesystem::file_size(Slot("savedata002.dat")), kGameSaveFileSize);
