@@ -3,6 +3,7 @@
 // trigger; the lock-on camera frames the two from behind the leader and out of the walls every frame,
 // lets go at the next press, and leaves a target that fell.
 #include "Game/Camera/CameraCtrl.h"
+#include "Game/Camera/CameraTargetServices.h"
 #include "Game/Obj/Chara/ActCharacter.h"
 #include "Game/Obj/Player/PlayerCtrl.h"
 #include "Game/Scene/FieldCtrl.h"
@@ -52,17 +53,38 @@ float InView(const DrawnView& view, const Vector4& p) {
     return lengths > 0.0f ? (vx * px + vy * py + vz * pz) / lengths : 0.0f;
 }
 
+// The farthest the drawn eye may stand from the leader. The back camera stays a few of its distance
+// factors behind. The lock-on camera looks at the point 0.4 of the way to its target and stands back
+// from it along its view by half the leader-target distance plus its lock distance, and up to one lock
+// distance more each for a view turned off the target and for a height difference. The view turns only
+// part of the way each frame, so a new target behind the view puts the eye out beyond that target
+// before it swings round: up to 0.9 of the distance plus three lock distances, and a unit for the
+// pitched eye offset.
+float FarthestEye(const DrawnView& view, const CCameraCtrl& cameras, const CActCharacter& leader) {
+    const CLockOnCamera& lockOn = cameras.m_LockOnCamera;
+    if (view.kind != CAMERA_KIND_LOCKON || lockOn.m_pLockTarget == nullptr) {
+        return 14.0f;
+    }
+    Vector4 at;
+    leader.GetPos(&at);
+    const Vector4 lock = CameraLockOnPos(*lockOn.m_pLockTarget);
+    const float apart = std::sqrt((lock.x - at.x) * (lock.x - at.x) + (lock.y - at.y) * (lock.y - at.y) +
+                                  (lock.z - at.z) * (lock.z - at.z));
+    return 0.9f * apart + 3.0f * lockOn.m_fLockDistance + 1.0f;
+}
+
 // How the drawn eye stands to the leader: behind it within the distance band (the leader ahead in the
 // view), no wall between, and for a lock-on the target ahead in the view too.
-::testing::AssertionResult FramesTheLeader(const DrawnView& view, const CActCharacter& leader,
-                                           const CActCharacter* target) {
+::testing::AssertionResult FramesTheLeader(const DrawnView& view, const CCameraCtrl& cameras,
+                                           const CActCharacter& leader, const CActCharacter* target) {
     const Vector4 at = CentreOf(leader);
     if (!std::isfinite(view.eye.x) || !std::isfinite(view.eye.y) || !std::isfinite(view.eye.z)) {
         return ::testing::AssertionFailure() << "the eye is not finite";
     }
     const float flat = std::hypot(at.x - view.eye.x, at.z - view.eye.z);
-    if (flat < 1.0f || flat > 14.0f) {
-        return ::testing::AssertionFailure() << "the eye " << flat << " units from the leader";
+    if (const float farthest = FarthestEye(view, cameras, leader); flat < 1.0f || flat > farthest) {
+        return ::testing::AssertionFailure()
+               << "the eye " << flat << " units from the leader (at most " << farthest << ")";
     }
     if (const float leaderInView = InView(view, at); leaderInView < 0.5f) {
         return ::testing::AssertionFailure() << "the leader off the view's middle (" << leaderInView << ")";
@@ -114,7 +136,7 @@ TEST_F(LockOnCameraProgram, theRightTriggerLocksOnAndTheCameraFramesTheFightUnti
         const DrawnView view = Drawn(*cameras);
         ASSERT_EQ(view.kind, CAMERA_KIND_BACK) << frame;
         if (frame >= 10) {
-            ASSERT_TRUE(FramesTheLeader(view, *leader, nullptr)) << "frame " << frame;
+            ASSERT_TRUE(FramesTheLeader(view, *cameras, *leader, nullptr)) << "frame " << frame;
         }
     }
     ASSERT_LT(frame, 900) << "no enemy reached\n" << Log();
@@ -140,7 +162,7 @@ TEST_F(LockOnCameraProgram, theRightTriggerLocksOnAndTheCameraFramesTheFightUnti
         ++locked;
         // Past the blend from the back camera's view.
         if (step >= 8) {
-            ASSERT_TRUE(FramesTheLeader(view, *leader, target)) << "lock-on step " << step;
+            ASSERT_TRUE(FramesTheLeader(view, *cameras, *leader, target)) << "lock-on step " << step;
         }
     }
     EXPECT_GE(locked, 30) << "held on the target while it stands";
@@ -191,7 +213,7 @@ TEST_F(LockOnCameraProgram, theRightTriggerLocksOnAndTheCameraFramesTheFightUnti
         }
         const CActCharacter* framed = leader->GetLockOnTarget();
         const bool settled = held != nullptr && held == framed && Standing(framed) && step >= heldSince + 10;
-        ASSERT_TRUE(FramesTheLeader(view, *leader, settled ? framed : nullptr))
+        ASSERT_TRUE(FramesTheLeader(view, *cameras, *leader, settled ? framed : nullptr))
             << "fight step " << step << " kind " << view.kind;
         back = falls > 0 && view.kind == CAMERA_KIND_BACK && leader->GetLockOnTarget() == nullptr;
     }
