@@ -123,7 +123,8 @@ TEST(PadScriptRoad, theWinningScriptAloneClearsMission111ToItsSavedResultAndTheH
          // The cleared mission is ranked: the carousel stands on the one its clear opened.
          "CMenuMissionQVX: chapter 7, ", "cursor on mission 112\n"}));
     EXPECT_FALSE(program.Logged("CGameActionScene::SetPhase 8"));
-    EXPECT_LT(static_cast<float>(road.clearAt - road.playAt) * kSecondsPerFrame, kTimeLimitSeconds / 2.0f)
+    // Three quarters: with enemies that fight back the recorded fight takes about 125 s of the 180.
+    EXPECT_LT(static_cast<float>(road.clearAt - road.playAt) * kSecondsPerFrame, kTimeLimitSeconds * 0.75f)
         << "won well inside the limit";
     // The script guards as well as strikes.
     const std::string log = program.Timeline();
