@@ -443,10 +443,6 @@ void CLoadManager::RequestLoad(FileId id, std::int32_t category) {
     Vyxlib::CMutexGuard guard(g_load.requestLock);
     const std::uint32_t flags = CResManager::GetFlags(id);
     const bool deploying = g_load.deployEnabled.load() != 0;
-    if ((flags & kResBuilt) != 0) {
-        // Wanted again before its held free happened: it stays.
-        CResManager::ClearFlag(id, kResFreeHeld);
-    }
     if ((flags & kResRead) != 0 && deploying) {
         if ((flags & kResBuilt) != 0) {
             SignalBuilt();

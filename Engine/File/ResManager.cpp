@@ -166,7 +166,6 @@ void ClearRecord(sResWrk& record, std::int32_t id) {
     record.m_cpuBlock = record.m_gpuBlock = nullptr;
     record.m_cpuPrev = record.m_cpuNext = record.m_gpuPrev = record.m_gpuNext = nullptr;
     record.m_cachePrev = record.m_cacheNext = nullptr;
-    record.m_holders = 0;
     record.m_flags.store(kResFree, std::memory_order_release);
 }
 
@@ -666,8 +665,6 @@ void CResManager::Exit() {
         return;
     }
     for (FileId id = 0; id < kRecordCount; ++id) {
-        // Everything goes with the manager, held or not.
-        g_res.records[id].m_holders = 0;
         FreeData(id);
     }
     for (FileId id = 0; id < kRecordCount; ++id) {
@@ -874,18 +871,6 @@ void CResManager::DestructData(FileId id) {
     record->m_gpuUsed = 0;
 }
 
-namespace {
-
-// Under the ring lock.
-void FreeBuilt(sResWrk& record) {
-    CResManager::DestructData(record.m_id);
-    ReleaseBlocks(record);
-    RingRemove(g_res.cacheOldest, &record, &sResWrk::m_cachePrev, &sResWrk::m_cacheNext);
-    ClearRecord(record, 0);
-}
-
-} // namespace
-
 void CResManager::FreeData(FileId id) {
     sResWrk* record = Record(id);
     if (record == nullptr || (record->m_flags.load(std::memory_order_acquire) & kResBuilt) == 0) {
@@ -896,37 +881,10 @@ void CResManager::FreeData(FileId id) {
     if ((record->m_flags.load(std::memory_order_acquire) & kResBuilt) == 0) {
         return;
     }
-    // A cast still in the draw lists draws from it on the render worker: its models stay until the
-    // cast lets go of them.
-    if (record->m_holders > 0) {
-        record->m_flags.fetch_or(kResFreeHeld, std::memory_order_acq_rel);
-        return;
-    }
-    FreeBuilt(*record);
-}
-
-void CResManager::HoldData(FileId id) {
-    sResWrk* record = Record(id);
-    if (record == nullptr) {
-        return;
-    }
-    Vyxlib::CMutexGuard guard(g_res.ringLock);
-    ++record->m_holders;
-}
-
-void CResManager::ReleaseHold(FileId id) {
-    sResWrk* record = Record(id);
-    if (record == nullptr) {
-        return;
-    }
-    Vyxlib::CMutexGuard guard(g_res.ringLock);
-    if (record->m_holders <= 0 || --record->m_holders > 0) {
-        return;
-    }
-    const std::uint32_t flags = record->m_flags.fetch_and(~kResFreeHeld, std::memory_order_acq_rel);
-    if ((flags & (kResFreeHeld | kResBuilt)) == (kResFreeHeld | kResBuilt)) {
-        FreeBuilt(*record);
-    }
+    DestructData(id);
+    ReleaseBlocks(*record);
+    RingRemove(g_res.cacheOldest, record, &sResWrk::m_cachePrev, &sResWrk::m_cacheNext);
+    ClearRecord(*record, 0);
 }
 
 namespace {
@@ -996,14 +954,12 @@ void CResManager::CompactCategory(std::int32_t category) {
     std::uint8_t* cpuBase = g_res.cpuBlock + window.m_cpuOffset;
     std::uint8_t* gpuBase = g_res.gpuBlock + window.m_gpuOffset;
     auto cached = [](const sResWrk* r) { return r->m_cacheData != nullptr; };
-    // The models of a held file are drawn from where they are.
-    auto movable = [&cached](const sResWrk* r) { return cached(r) && r->m_holders == 0; };
 
     std::uint8_t* expected = cpuBase;
     sResWrk* member = g_res.cpuFirst[c];
     do {
         const bool cpuOff = member->m_cpuBlock != nullptr && member->m_cpuBlock != expected;
-        if (movable(member) && (cpuOff || (member->m_cpuBlock == nullptr && member->m_data != nullptr &&
+        if (cached(member) && (cpuOff || (member->m_cpuBlock == nullptr && member->m_data != nullptr &&
                                           member->m_data != expected))) {
             DestructData(member->m_id);
             if (member->m_cpuBlock != nullptr) {
@@ -1027,7 +983,7 @@ void CResManager::CompactCategory(std::int32_t category) {
         expected = gpuBase;
         member = g_res.gpuFirst[c];
         do {
-            if (movable(member) && member->m_gpuBlock != expected) {
+            if (cached(member) && member->m_gpuBlock != expected) {
                 if ((member->m_flags.load(std::memory_order_acquire) & kResRebuild) == 0) {
                     DestructData(member->m_id);
                     member->m_flags.fetch_or(kResRebuild, std::memory_order_acq_rel);

@@ -29,8 +29,6 @@ enum ResFlag : std::uint32_t {
     kResRequeued = 0x800,
     // Built, but the build refused the block (damaged, or no room): its objects are missing.
     kResRefused = 0x1000,
-    // Freed while casts still drew from it: the free happens when the last of them lets go.
-    kResFreeHeld = 0x2000,
 };
 
 // The kinds of typed objects a record can hold, in record order.
@@ -75,7 +73,6 @@ struct sResWrk {
     sResWrk* m_gpuNext;
     sResWrk* m_cachePrev;
     sResWrk* m_cacheNext;
-    std::int32_t m_holders; // casts whose parts draw from the file (under the ring lock)
 };
 
 // How the objects of one block kind are made; registered by the subsystem that owns the objects.
@@ -130,10 +127,7 @@ public:
     static std::uint64_t GetCacheSize();
     static void LoadEnd(FileId id);
     static void RegisterData(FileId id);
-    // A held file is neither freed nor moved: FreeData waits for the last ReleaseHold.
     static void FreeData(FileId id);
-    static void HoldData(FileId id);
-    static void ReleaseHold(FileId id);
     static void FreeCache(std::uint64_t size);
     static void CompactCategory(std::int32_t category);
     static void Compact();

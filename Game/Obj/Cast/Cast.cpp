@@ -1,7 +1,6 @@
 #include "Game/Obj/Cast/Cast.h"
 
 #include "Engine/Effect/EffectCtrl.h"
-#include "Engine/File/ResManager.h"
 #include "Game/Global/GameWork.h"
 #include "Source_Dx11/Graphic/Gex2/Gex2.h"
 #include "Source_Dx11/Graphic/Texture.h"
@@ -74,18 +73,6 @@ PartsLayout LayoutOf(const stCreateParts& c) {
 }
 
 static_assert(sizeof(CEVRuvMovable) <= 96);
-
-} // namespace
-
-namespace {
-
-// The part's file may go once no cast draws from it.
-void LetGoOfFile(CastParts& p) {
-    if ((p.flags & kCastPartCreated) != 0 && p.resFile >= 0) {
-        CResManager::ReleaseHold(p.resFile);
-    }
-    p.flags = 0;
-}
 
 } // namespace
 
@@ -245,10 +232,6 @@ bool CCast::CreateParts(std::int32_t part, const stCreateParts& c, void* buffer)
     std::uint8_t* prevBlock = carve(l.prevMatrix);
 
     CastParts& p = m_pParts[part];
-    LetGoOfFile(p);
-    if (c.sResFile >= 0) {
-        CResManager::HoldData(c.sResFile);
-    }
     p.flags = kCastPartCreated;
     p.world[0] = p.world[1] = kIdentityMatrix;
     p.offset = Vector4{};
@@ -361,7 +344,6 @@ void CCast::Exit() {
     if (m_pParts != nullptr) {
         auto* objects = reinterpret_cast<CastPartObjects*>(m_pParts + m_iPartsNum);
         for (std::int32_t i = 0; i < m_iPartsNum; ++i) {
-            LetGoOfFile(m_pParts[i]);
             objects[i].~CastPartObjects();
         }
     }

@@ -115,21 +115,6 @@ TEST_F(LoadManagerTest, requestOfABuiltFileEndsAtOnceWithoutReadingIt) {
     EXPECT_TRUE(CResManager::IsBuilt(110));
 }
 
-// A file freed while a cast still held it, then asked for again, is wanted: the last holder's
-// letting go must not free it under the new request.
-TEST_F(LoadManagerTest, aRequestCancelsTheHeldFreeOfABuiltFile) {
-    m_folder.AddFile(113, "h.bin", Pattern(64, 1), kPlain);
-    ASSERT_TRUE(m_folder.InstallTable());
-    CLoadManager::RequestLoad(113, -1);
-    ASSERT_TRUE(WaitLoadEnd());
-    CResManager::HoldData(113);
-    CResManager::FreeData(113);
-    CLoadManager::RequestLoad(113, -1);
-    CResManager::ReleaseHold(113);
-    EXPECT_TRUE(CResManager::IsBuilt(113));
-    EXPECT_TRUE(CLoadManager::IsLoadEnd());
-}
-
 TEST_F(LoadManagerTest, builtFileRequestedFirstEverStillEndsTheBatch) {
     m_folder.AddFile(111, "a.bin", Pattern(64, 1), kPlain);
     ASSERT_TRUE(m_folder.InstallTable());

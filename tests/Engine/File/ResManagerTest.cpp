@@ -254,47 +254,6 @@ TEST_F(ResManagerTest, compactionKeepsMembersWhoseCacheBlockWasEvicted) {
     EXPECT_EQ(DataOf(62), Pattern(64, 3));
 }
 
-// A file whose models a cast still draws is freed only when the last holder lets go; until then its
-// objects stay where they are, even through a compaction.
-TEST_F(ResManagerTest, aHeldFileKeepsItsObjectsInPlaceUntilTheLastHolderLetsGo) {
-    ASSERT_TRUE(ReadAndBuild(70, datakit::TypedBlock(1, {"a"}, {Pattern(64, 1)}), 6));
-    ASSERT_TRUE(ReadAndBuild(71, datakit::TypedBlock(1, {"b"}, {Pattern(64, 2)}), 6));
-    ASSERT_TRUE(ReadAndBuild(72, datakit::TypedBlock(1, {"c"}, {Pattern(64, 3)}), 6));
-    const auto* held = reinterpret_cast<const TestObject*>(CResManager::GetGex2(72, 0));
-    ASSERT_NE(held, nullptr);
-    CResManager::HoldData(72);
-    CResManager::HoldData(72);
-    CResManager::FreeData(72);
-    CResManager::FreeData(70);
-    CResManager::CompactCategory(6);
-    EXPECT_TRUE(CResManager::IsBuilt(72));
-    EXPECT_EQ(reinterpret_cast<const TestObject*>(CResManager::GetGex2(72, 0)), held);
-    EXPECT_EQ(Bytes(held->m_cpu, held->m_cpu + held->m_size), Pattern(64, 3));
-    g_destroyedObjects = 0;
-    CResManager::ReleaseHold(72);
-    EXPECT_TRUE(CResManager::IsBuilt(72)) << "one holder left";
-    CResManager::ReleaseHold(72);
-    EXPECT_FALSE(CResManager::IsBuilt(72));
-    EXPECT_EQ(g_destroyedObjects.load(), 1);
-    CResManager::ReleaseHold(72); // one too many does nothing
-    EXPECT_EQ(CResManager::GetFlags(72), kResFree);
-}
-
-TEST_F(ResManagerTest, anUnheldFileIsFreedAtOnceAndTheManagersExitFreesHeldOnes) {
-    ASSERT_TRUE(ReadAndBuild(73, datakit::TypedBlock(1, {"a"}, {Pattern(64, 1)}), 6));
-    CResManager::HoldData(73);
-    CResManager::ReleaseHold(73);
-    EXPECT_TRUE(CResManager::IsBuilt(73));
-    CResManager::FreeData(73);
-    EXPECT_FALSE(CResManager::IsBuilt(73)) << "no holder: freed at once";
-    ASSERT_TRUE(ReadAndBuild(74, datakit::TypedBlock(1, {"b"}, {Pattern(64, 2)}), 6));
-    CResManager::HoldData(74);
-    g_destroyedObjects = 0;
-    CResManager::Exit();
-    EXPECT_EQ(g_destroyedObjects.load(), 1) << "the manager's exit frees held files too";
-    CResManager::ReleaseHold(74); // a cast letting go afterwards finds nothing
-}
-
 struct WindowRow {
     std::int32_t category;
     ResCategoryWindow window;

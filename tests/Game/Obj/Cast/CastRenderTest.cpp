@@ -235,30 +235,6 @@ TEST_F(CastRender, Pl00WalksAndDrawsInTheColourCharacterAndShadowPasses) {
     EXPECT_EQ(m_Cast.m_iOwnerId[2], kHair);
 }
 
-// A roster change frees a character's files while its cast is still in the draw lists: the cast
-// keeps drawing the same models, and the files go when the cast lets go of its parts.
-TEST_F(CastRender, FilesFreedUnderACastStayUntilTheCastExits) {
-    CreatePl00();
-    std::size_t colour = 0;
-    std::size_t extra = 0;
-    std::size_t shadow = 0;
-    Frame(&colour, &extra, &shadow);
-    const std::size_t drawnBefore = colour + extra + shadow;
-    const Vyxlib::CGex2* body = ModelOf(kBody, "unicos00_00");
-    for (const FileId file : {kBody, kFace, kHair}) {
-        CResManager::FreeData(file);
-        EXPECT_TRUE(CResManager::IsBuilt(file)) << "file " << file;
-    }
-    EXPECT_EQ(ModelOf(kBody, "unicos00_00"), body);
-    Frame(&colour, &extra, &shadow);
-    EXPECT_EQ(colour + extra + shadow, drawnBefore);
-    m_Cast.Exit();
-    for (const FileId file : {kBody, kFace, kHair}) {
-        EXPECT_FALSE(CResManager::IsBuilt(file)) << "file " << file;
-    }
-    EXPECT_TRUE(CResManager::IsBuilt(kMotions)) << "never held, never freed";
-}
-
 TEST_F(CastRender, TheHairPartTakesItsStyleRowAndHighlightColumn) {
     CreatePl00();
     struct Row {
