@@ -88,9 +88,9 @@ struct FiveAppearing {
             part.commands.push_back({kAdvAppear, {c, 0}});
         }
         script = datakit::AdvScriptBytes({part});
-        datakit::AdvStageSpec spec;
-        spec.points = {{-half, 0.0f, 0.0f, 0}, {half, 0.0f, 0.0f, 1}};
-        stage = datakit::AdvStageDataBytes(spec);
+        datakit::AdvStageSpec layout;
+        layout.points = {{-half, 0.0f, 0.0f, 0}, {half, 0.0f, 0.0f, 1}};
+        stage = datakit::AdvStageDataBytes(layout);
     }
     // Sets the control up on these bytes, selects the part and brings the player's characters in.
     void SetUp(CAdvScriptCtrl& ctrl, CAdvPlayer& player, std::int32_t bank) const {
